@@ -1,0 +1,20 @@
+#pragma once
+
+#include "FxModuleFrame.h"
+
+/** Placeholder for the Degrade chain module: its frame and parameter fields, effect not yet built. */
+class DegradeModule
+{
+public:
+    MORVANE_FX_FRAME_FORWARDERS
+
+
+
+    void prepare (const juce::dsp::ProcessSpec& spec) { frame.prepare (spec); reset(); }
+    void reset() noexcept { frame.reset(); }
+    void process (juce::AudioBuffer<float>& buffer) { frame.process (buffer, [] (auto&, int, int) {}); }
+
+    FxModuleFrame frame;
+    std::atomic<float> amount {};
+    std::atomic<bool> smooth {};
+};

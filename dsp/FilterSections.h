@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cmath>
+
+/** One second-order section in double precision, transposed direct form II.
+
+    H(z) = (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2). Starts as the identity; the owning
+    module writes the five coefficients directly.
+*/
+struct BiquadSection
+{
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    double s1 = 0.0, s2 = 0.0;
+
+    double processSample (double x) noexcept
+    {
+        const double y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        return y;
+    }
+
+    void clear() noexcept { s1 = s2 = 0.0; }
+
+    void setCoefficients (double nb0, double nb1, double nb2, double na1, double na2) noexcept
+    {
+        b0 = nb0;
+        b1 = nb1;
+        b2 = nb2;
+        a1 = na1;
+        a2 = na2;
+    }
+};
+
+/** A linear trapezoidal state-variable shelving section in double precision.
+
+    Starts as the identity; designLowShelf / designHighShelf set it from frequency, rate and gain.
+*/
+struct ShelfSection
+{
+    double a1 = 0.0, a2 = 0.0, a3 = 0.0, m0 = 1.0, m1 = 0.0, m2 = 0.0;
+    double ic1eq = 0.0, ic2eq = 0.0;
+
+    /** The fixed damping of every shelf in this system. */
+    static constexpr double damping = 3.2573289902280136; // 1 / 0.307
+
+    double processSample (double x) noexcept
+    {
+        const double u = x - ic2eq;
+        const double bp = a1 * ic1eq + a2 * u;
+        const double lp = ic2eq + a2 * ic1eq + a3 * u;
+        ic1eq = 2.0 * bp - ic1eq;
+        ic2eq = 2.0 * lp - ic2eq;
+        return m0 * x + m1 * bp + m2 * lp;
+    }
+
+    void clear() noexcept { ic1eq = ic2eq = 0.0; }
+
+    void designLowShelf (double frequency, double sampleRate, double gainDb) noexcept
+    {
+        const double A = std::pow (10.0, gainDb / 40.0);
+        const double g = std::tan (pi * frequency / sampleRate) / std::sqrt (A);
+        setCore (g);
+        m0 = 1.0;
+        m1 = damping * (A - 1.0);
+        m2 = A * A - 1.0;
+    }
+
+    void designHighShelf (double frequency, double sampleRate, double gainDb) noexcept
+    {
+        const double A = std::pow (10.0, gainDb / 40.0);
+        const double g = std::tan (pi * frequency / sampleRate) * std::sqrt (A);
+        setCore (g);
+        m0 = A * A;
+        m1 = damping * A * (1.0 - A);
+        m2 = 1.0 - A * A;
+    }
+
+private:
+    static constexpr double pi = 3.14159265358979323846;
+
+    void setCore (double g) noexcept
+    {
+        a1 = 1.0 / (1.0 + g * (g + damping));
+        a2 = g * a1;
+        a3 = g * a2;
+    }
+};
+
+/** The DC-removing band-pass behind both saturators: zeros at 0 Hz and Nyquist, nearly flat
+    between. Silent until prepare() loads the table row nearest the running rate.
+*/
+struct SaturatorOutputFilter : BiquadSection
+{
+    SaturatorOutputFilter() noexcept { b0 = 0.0; }
+
+    void prepare (double sampleRate) noexcept
+    {
+        struct Row
+        {
+            double rate, g, a1, a2;
+        };
+        static constexpr Row rows[] = {
+            { 44100.0, 0.9969495281953, -0.004617248004686, -0.9938990563906 },
+            { 48000.0, 0.9967253989774, -0.00519583131881, -0.9934507979548 },
+            { 88200.0, 0.9942972108453, -0.01068967658421, -0.9885944216906 },
+            { 96000.0, 0.9938164626938, -0.0117107555642, -0.9876329253876 },
+        };
+
+        const Row* best = &rows[0];
+        for (const auto& row : rows)
+            if (std::abs (row.rate - sampleRate) < std::abs (best->rate - sampleRate))
+                best = &row; // strictly nearer only, so the earlier row wins a tie
+
+        b0 = best->g;
+        b1 = 0.0;
+        b2 = -best->g;
+        a1 = best->a1;
+        a2 = best->a2;
+    }
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "FxModuleFrame.h"
+
+/** Placeholder for the OptoComp chain module: its frame and parameter fields, effect not yet built. */
+class OptoCompModule
+{
+public:
+    MORVANE_FX_FRAME_FORWARDERS
+
+    void setPeak (float value) noexcept { peak.store (value); }
+
+    void prepare (const juce::dsp::ProcessSpec& spec) { frame.prepare (spec); reset(); }
+    void reset() noexcept { frame.reset(); }
+    void process (juce::AudioBuffer<float>& buffer) { frame.process (buffer, [] (auto&, int, int) {}); }
+
+    FxModuleFrame frame;
+    std::atomic<float> peak {};
+};

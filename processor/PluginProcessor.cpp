@@ -1,0 +1,145 @@
+#include "PluginProcessor.h"
+
+#include "editor/PluginEditor.h"
+#include "state/ResourceFolder.h"
+
+namespace ParameterIds
+{
+#define MORVANE_DEFINE_IDS(identifier, displayName, ...) \
+    const juce::String identifier { #identifier };         \
+    const juce::String identifier##Name { displayName };
+#define MORVANE_FLOAT MORVANE_DEFINE_IDS
+#define MORVANE_INT MORVANE_DEFINE_IDS
+#define MORVANE_CHOICE MORVANE_DEFINE_IDS
+#define MORVANE_BOOL MORVANE_DEFINE_IDS
+MORVANE_PARAMETER_TABLE
+#undef MORVANE_FLOAT
+#undef MORVANE_INT
+#undef MORVANE_CHOICE
+#undef MORVANE_BOOL
+#undef MORVANE_DEFINE_IDS
+
+const std::array<const juce::String*, numParameters>& all()
+{
+    static const std::array<const juce::String*, numParameters> identifiers {
+#define MORVANE_ADDRESS(identifier, ...) &identifier,
+#define MORVANE_FLOAT MORVANE_ADDRESS
+#define MORVANE_INT MORVANE_ADDRESS
+#define MORVANE_CHOICE MORVANE_ADDRESS
+#define MORVANE_BOOL MORVANE_ADDRESS
+        MORVANE_PARAMETER_TABLE
+#undef MORVANE_FLOAT
+#undef MORVANE_INT
+#undef MORVANE_CHOICE
+#undef MORVANE_BOOL
+#undef MORVANE_ADDRESS
+    };
+    return identifiers;
+}
+} // namespace ParameterIds
+
+namespace
+{
+#define MORVANE_UNPAREN(...) __VA_ARGS__
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout QLMorvaneBassBoosterAudioProcessor::createParameterLayout()
+{
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> params;
+    params.reserve (ParameterIds::numParameters);
+
+#define MORVANE_FLOAT(identifier, name, minimum, maximum, defaultValue) \
+    params.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::identifier, 1 }, ParameterIds::identifier##Name, (float) (minimum), (float) (maximum), (float) (defaultValue)));
+#define MORVANE_INT(identifier, name, minimum, maximum, defaultValue) \
+    params.push_back (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { ParameterIds::identifier, 1 }, ParameterIds::identifier##Name, minimum, maximum, defaultValue));
+#define MORVANE_CHOICE(identifier, name, choices, defaultIndex) \
+    params.push_back (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParameterIds::identifier, 1 }, ParameterIds::identifier##Name, juce::StringArray { MORVANE_UNPAREN choices }, defaultIndex));
+#define MORVANE_BOOL(identifier, name, defaultValue) \
+    params.push_back (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ParameterIds::identifier, 1 }, ParameterIds::identifier##Name, defaultValue));
+    MORVANE_PARAMETER_TABLE
+#undef MORVANE_FLOAT
+#undef MORVANE_INT
+#undef MORVANE_CHOICE
+#undef MORVANE_BOOL
+
+    return { params.begin(), params.end() };
+}
+
+QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("In", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "PARAMETERS", createParameterLayout()),
+      midiLearnManager (parameters)
+{
+    const auto& identifiers = ParameterIds::all();
+
+    for (size_t i = 0; i < identifiers.size(); ++i)
+    {
+        rawValues[i] = parameters.getRawParameterValue (*identifiers[i]);
+        jassert (rawValues[i] != nullptr);
+    }
+
+    for (const auto* identifier : identifiers)
+        parameters.addParameterListener (*identifier, this);
+
+    inputAnalyser.clear();
+    outputAnalyser.clear();
+
+    applyAllParameters();
+
+    if (! parameters.state.hasProperty ("presetName"))
+        parameters.state.setProperty ("presetName", "Default", nullptr);
+
+    const auto folder = getResourcesFolder();
+    const auto load = [&folder] (const juce::String& name) { return juce::ImageCache::getFromFile (folder.getChildFile (name)); };
+
+    skinImage = load ("Morvane Skin.png");
+    textBaseImage = load ("Morvane ZR Text Base.png");
+    textMain2FxImage = load ("Morvane ZR Text Main 2 FX.png");
+    globalControlsTextImage = load ("Morvane Global Controls Text.png");
+    arrowRightImage = load ("Arrow Right.png");
+
+    for (int n = 1; n <= 7; ++n)
+        pageImages[(size_t) (n - 1)] = load ("Morvane ZR 3D Page " + juce::String (n) + ".png");
+}
+
+QLMorvaneBassBoosterAudioProcessor::~QLMorvaneBassBoosterAudioProcessor()
+{
+    cancelPendingUpdate();
+
+    for (const auto* identifier : ParameterIds::all())
+        parameters.removeParameterListener (*identifier, this);
+}
+
+const juce::String QLMorvaneBassBoosterAudioProcessor::getName() const
+{
+    return "QL Morvane ZR Vavi Zuvurir";
+}
+
+bool QLMorvaneBassBoosterAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+juce::AudioProcessorEditor* QLMorvaneBassBoosterAudioProcessor::createEditor()
+{
+    return new QLMorvaneBassBoosterAudioProcessorEditor (*this, parameters);
+}
+
+void QLMorvaneBassBoosterAudioProcessor::seedAnalogNoise (juce::int64 seed)
+{
+    pinkNoiseLeft = PinkNoiseGenerator (seed);
+    pinkNoiseRight = PinkNoiseGenerator (seed + 1);
+    noiseRandom.setSeed (seed + 2);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QLMorvaneBassBoosterAudioProcessor();
+}

@@ -1,0 +1,285 @@
+#pragma once
+
+#include "ParameterTable.h"
+#include "SpectrumAnalyser.h"
+
+#include "dsp/AnalogStage.h"
+#include "dsp/BalanceModule.h"
+#include "dsp/BassStackModule.h"
+#include "dsp/BitcrushModule.h"
+#include "dsp/DegradeModule.h"
+#include "dsp/EnhanceModule.h"
+#include "dsp/EvenSatModule.h"
+#include "dsp/ExciteModule.h"
+#include "dsp/FetCompModule.h"
+#include "dsp/LimitModule.h"
+#include "dsp/LoBandModule.h"
+#include "dsp/LoPassModule.h"
+#include "dsp/LoShelfModule.h"
+#include "dsp/OddSatModule.h"
+#include "dsp/OptoCompModule.h"
+#include "dsp/PhasedModule.h"
+#include "dsp/RumblerModule.h"
+#include "dsp/ShakerModule.h"
+#include "dsp/SubEngineModule.h"
+#include "dsp/TapeModule.h"
+#include "dsp/ToneModule.h"
+#include "dsp/WarmthModule.h"
+#include "dsp/WidthModule.h"
+#include "dsp/WobblerModule.h"
+#include "state/MidiLearnManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+/** Identifier and display-name constants of the 138 parameters, built when the library loads.
+    `ParameterIds::bassStackMix` holds "bassStackMix", `ParameterIds::bassStackMixName` holds
+    "Bass Stack Mix". */
+namespace ParameterIds
+{
+#define MORVANE_DECLARE_IDS(identifier, ...)  \
+    extern const juce::String identifier; \
+    extern const juce::String identifier##Name;
+#define MORVANE_FLOAT MORVANE_DECLARE_IDS
+#define MORVANE_INT MORVANE_DECLARE_IDS
+#define MORVANE_CHOICE MORVANE_DECLARE_IDS
+#define MORVANE_BOOL MORVANE_DECLARE_IDS
+MORVANE_PARAMETER_TABLE
+#undef MORVANE_FLOAT
+#undef MORVANE_INT
+#undef MORVANE_CHOICE
+#undef MORVANE_BOOL
+#undef MORVANE_DECLARE_IDS
+
+/** Host order index of every parameter. */
+enum Index : int
+{
+#define MORVANE_INDEX(identifier, ...) identifier##Index,
+#define MORVANE_FLOAT MORVANE_INDEX
+#define MORVANE_INT MORVANE_INDEX
+#define MORVANE_CHOICE MORVANE_INDEX
+#define MORVANE_BOOL MORVANE_INDEX
+    MORVANE_PARAMETER_TABLE
+#undef MORVANE_FLOAT
+#undef MORVANE_INT
+#undef MORVANE_CHOICE
+#undef MORVANE_BOOL
+#undef MORVANE_INDEX
+        numParameters
+};
+
+/** The identifiers in host order. */
+const std::array<const juce::String*, numParameters>& all();
+} // namespace ParameterIds
+
+/** The plug-in's audio processor: owns the parameter state, the 23 modules, the analysers and
+    MIDI learn, and conducts preparation and the per-block signal path. */
+class QLMorvaneBassBoosterAudioProcessor : public juce::AudioProcessor,
+                                          public juce::AudioProcessorValueTreeState::Listener,
+                                          public juce::AsyncUpdater
+{
+public:
+    QLMorvaneBassBoosterAudioProcessor();
+    ~QLMorvaneBassBoosterAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // The host's own bypass: the dry input, held back by the reported latency.
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void applyAllParameters();
+
+    void prepareDsp();
+    void handleAsyncUpdate() override;
+
+    void processAudio (juce::AudioBuffer<float>& buffer);
+    void processFxChain (juce::AudioBuffer<float>& buffer);
+    void applyAnalogStage (juce::AudioBuffer<float>& buffer);
+
+    void getInputSpectrum (float* destination) { inputAnalyser.readSpectrum (destination); }
+    void getOutputSpectrum (float* destination) { outputAnalyser.readSpectrum (destination); }
+
+    /** Restarts the analog stage's noise sources from fixed seeds (for reproducible tests). */
+    void seedAnalogNoise (juce::int64 seed);
+
+    /** The oversampling factor the last preparation chose (1, 2, 4 or 8). */
+    int getOversamplingFactor() const noexcept { return 1 << juce::jmax (0, preparedOversamplingOrder); }
+
+    juce::AudioProcessorValueTreeState parameters;
+    MidiLearnManager midiLearnManager;
+
+    juce::Image skinImage;
+    juce::Image textBaseImage;
+    juce::Image textMain2FxImage;
+    juce::Image globalControlsTextImage;
+    juce::Image arrowRightImage;
+    std::array<juce::Image, 7> pageImages;
+
+    double preparedSampleRate = 0.0;
+    int preparedBlockSize = 0;
+
+    juce::AudioBuffer<float> dryBuffer;
+    juce::AudioBuffer<float> mainPathBuffer;
+    juce::AudioBuffer<float> bassStackPathBuffer;
+    juce::AudioBuffer<float> subEnginePathBuffer;
+    juce::AudioBuffer<float> analysisBuffer;
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    int preparedOversamplingOrder = -1;
+
+    std::atomic<float> inputGainDb { 0.0f };
+    std::atomic<float> outputGainDb { 0.0f };
+    std::atomic<float> mix { 1.0f };
+    std::atomic<int> oversamplingOrder { 0 };
+    std::atomic<float> phaseDegrees { 0.0f };
+    std::atomic<bool> analogOn { false };
+    std::atomic<bool> bypassOn { false };
+
+    juce::SmoothedValue<float> inputGainSmoother { 0.0f };
+    juce::SmoothedValue<float> outputGainSmoother { 0.0f };
+    juce::SmoothedValue<float> mixSmoother { 0.0f };
+
+    juce::dsp::DelayLine<float> dryDelay;
+
+    int totalLatencySamples = 0;
+    int bypassFadeLength = 0;
+    int bypassFadePosition = 0;
+    juce::AudioBuffer<float> bypassStateDelay;
+    int bypassStateWriteIndex = 0;
+
+    BassStackModule bassStack;
+    SubEngineModule subEngine;
+    WobblerModule wobbler;
+    RumblerModule rumbler;
+    ShakerModule shaker;
+    EnhanceModule enhance;
+    PhasedModule phased;
+    WarmthModule warmth;
+    BalanceModule balance;
+    ToneModule tone;
+    ExciteModule excite;
+    BitcrushModule bitcrush;
+    DegradeModule degrade;
+    TapeModule tape;
+    OddSatModule oddSat;
+    EvenSatModule evenSat;
+    WidthModule width;
+    LoPassModule loPass;
+    LoShelfModule loShelf;
+    LoBandModule loBand;
+    FetCompModule fetComp;
+    OptoCompModule optoComp;
+    LimitModule limit;
+
+    juce::dsp::DelayLine<float> mainPathDelay;
+    juce::dsp::DelayLine<float> subEnginePathDelay;
+
+    std::array<std::atomic<float>, 2> inputRms {};
+    std::array<std::atomic<float>, 2> outputRms {};
+
+    PinkNoiseGenerator pinkNoiseLeft;
+    PinkNoiseGenerator pinkNoiseRight;
+    juce::Random noiseRandom;
+    float humPhase = 0.0f;
+    float humPhaseIncrement = 0.0f;
+    AnalogStageFilter analogFilter;
+
+    std::array<float, 2> dcPrevInput {};
+    std::array<float, 2> dcPrevOutput {};
+    float dcCoefficient = 0.9993f;
+
+    SpectrumAnalyser inputAnalyser;
+    SpectrumAnalyser outputAnalyser;
+
+private:
+    /** Stores one parameter's value into its processor field or module setter. */
+    void applyParameter (int index, float value);
+
+    /** Calls fn on every module in preparation order (Bass Stack, Sub Engine, then the chain). */
+    template <typename Fn>
+    void forEachModule (Fn&& fn);
+
+    /** Calls fn on the 21 chain modules in chain order. */
+    template <typename Fn>
+    void forEachChainModule (Fn&& fn);
+
+    /** The main, Bass Stack and Sub Engine paths of one block, summed back into channels. */
+    void runPaths (float* const* channels, int numChannels, int numSamples, bool bassActive, bool subActive,
+                   bool bassSolo, bool subSolo);
+    void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples);
+    void pushAnalysis (const juce::AudioBuffer<float>& buffer, int numSamples, SpectrumAnalyser& analyser,
+                       std::array<std::atomic<float>, 2>& levels);
+
+    std::array<std::atomic<float>*, ParameterIds::numParameters> rawValues {};
+
+    // Holds the input back by the latency while the host's own bypass is engaged, so bypassing
+    // keeps the timing the host compensates for.
+    juce::dsp::DelayLine<float> hostBypassDelay;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QLMorvaneBassBoosterAudioProcessor)
+};
+
+template <typename Fn>
+void QLMorvaneBassBoosterAudioProcessor::forEachChainModule (Fn&& fn)
+{
+    fn (wobbler);
+    fn (rumbler);
+    fn (shaker);
+    fn (enhance);
+    fn (phased);
+    fn (warmth);
+    fn (balance);
+    fn (tone);
+    fn (excite);
+    fn (bitcrush);
+    fn (degrade);
+    fn (tape);
+    fn (oddSat);
+    fn (evenSat);
+    fn (width);
+    fn (loPass);
+    fn (loShelf);
+    fn (loBand);
+    fn (fetComp);
+    fn (optoComp);
+    fn (limit);
+}
+
+template <typename Fn>
+void QLMorvaneBassBoosterAudioProcessor::forEachModule (Fn&& fn)
+{
+    fn (bassStack);
+    fn (subEngine);
+    forEachChainModule (fn);
+}

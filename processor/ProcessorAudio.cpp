@@ -1,0 +1,317 @@
+#include "PluginProcessor.h"
+
+namespace
+{
+template <typename Module>
+bool passesRunTest (const Module& module) noexcept
+{
+    return module.getMix() > 0.005f || module.getSmoothedMix() > 0.001f;
+}
+
+float rmsOf (const float* samples, int numSamples) noexcept
+{
+    double sum = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+        sum += (double) (samples[i] * samples[i]);
+    return (float) std::sqrt (sum / (double) numSamples);
+}
+
+void runThroughDelay (juce::dsp::DelayLine<float>& delay, float* const* channels, int numChannels, int numSamples) noexcept
+{
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto* data = channels[c];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            delay.pushSample (c, data[i]);
+            data[i] = delay.popSample (c);
+        }
+    }
+}
+} // namespace
+
+void QLMorvaneBassBoosterAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    midiLearnManager.processMidi (midi);
+    processAudio (buffer);
+}
+
+void QLMorvaneBassBoosterAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (totalLatencySamples < 1 || preparedSampleRate <= 0.0)
+        return;
+
+    const int numChannels = juce::jmin (buffer.getNumChannels(), (int) dryBuffer.getNumChannels());
+    runThroughDelay (hostBypassDelay, buffer.getArrayOfWritePointers(), numChannels, buffer.getNumSamples());
+}
+
+void QLMorvaneBassBoosterAudioProcessor::processAudio (juce::AudioBuffer<float>& buffer)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+
+    if (numSamples == 0 || numChannels == 0 || preparedBlockSize < 1 || ! (preparedSampleRate > 0.0))
+        return;
+
+    // A block longer than the host promised is run in prepared-size pieces: re-preparing here
+    // would allocate on the audio thread and restart every module mid-stream.
+    if (numSamples > preparedBlockSize)
+    {
+        for (int start = 0; start < numSamples; start += preparedBlockSize)
+        {
+            const int length = juce::jmin (preparedBlockSize, numSamples - start);
+            juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), numChannels, start, length);
+            processAudio (piece);
+        }
+        return;
+    }
+
+    const int pathChannels = juce::jmin (numChannels, dryBuffer.getNumChannels());
+
+    inputGainSmoother.setTargetValue (gainFromDb (inputGainDb.load()));
+    outputGainSmoother.setTargetValue (gainFromDb (outputGainDb.load()));
+    mixSmoother.setTargetValue (mix.load());
+    const float phase = phaseDegrees.load();
+    const bool analog = analogOn.load();
+    const bool bassSolo = bassStack.solo.load();
+    const bool subSolo = subEngine.solo.load();
+
+    // The untouched input, held back by the latency so it lines up with the processed path.
+    for (int c = 0; c < pathChannels; ++c)
+        dryBuffer.copyFrom (c, 0, buffer, c, 0, numSamples);
+    if (totalLatencySamples >= 1)
+        runThroughDelay (dryDelay, dryBuffer.getArrayOfWritePointers(), pathChannels, numSamples);
+
+    inputGainSmoother.applyGain (buffer, numSamples);
+
+    pushAnalysis (buffer, numSamples, inputAnalyser, inputRms);
+
+    const bool bassActive = passesRunTest (bassStack);
+    const bool subActive = passesRunTest (subEngine);
+
+    if (oversampling != nullptr)
+    {
+        juce::dsp::AudioBlock<float> hostBlock (buffer.getArrayOfWritePointers(), (size_t) pathChannels, (size_t) numSamples);
+        auto block = oversampling->processSamplesUp (hostBlock);
+        const int upSamples = (int) block.getNumSamples();
+
+        std::array<float*, 2> upChannels {};
+        for (int c = 0; c < juce::jmin (pathChannels, 2); ++c)
+            upChannels[(size_t) c] = block.getChannelPointer ((size_t) c);
+
+        // processSamplesUp hands back at most the oversampler's channels; more than two never occur.
+        std::array<float*, 8> allUp {};
+        for (int c = 0; c < pathChannels; ++c)
+            allUp[(size_t) c] = block.getChannelPointer ((size_t) c);
+
+        runPaths (allUp.data(), pathChannels, upSamples, bassActive, subActive, bassSolo, subSolo);
+
+        juce::AudioBuffer<float> chainBuffer (upChannels.data(), juce::jmin (pathChannels, 2), upSamples);
+        processFxChain (chainBuffer);
+
+        oversampling->processSamplesDown (hostBlock);
+    }
+    else
+    {
+        runPaths (buffer.getArrayOfWritePointers(), pathChannels, numSamples, bassActive, subActive, bassSolo, subSolo);
+        processFxChain (buffer);
+    }
+
+    if (std::abs (phase) > 0.005f)
+        buffer.applyGain (std::cos (phase * juce::MathConstants<float>::pi / 180.0f));
+
+    // Dry/wet against the delayed dry copy, one mix value per sample for both channels.
+    {
+        auto* wet0 = buffer.getWritePointer (0);
+        auto* wet1 = numChannels >= 2 && pathChannels >= 2 ? buffer.getWritePointer (1) : nullptr;
+        const auto* dry0 = dryBuffer.getReadPointer (0);
+        const auto* dry1 = wet1 != nullptr ? dryBuffer.getReadPointer (1) : nullptr;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float m = mixSmoother.getNextValue();
+            wet0[i] = (1.0f - m) * dry0[i] + m * wet0[i];
+            if (wet1 != nullptr)
+                wet1[i] = (1.0f - m) * dry1[i] + m * wet1[i];
+        }
+    }
+
+    // 5 Hz DC blocker.
+    for (int c = 0; c < juce::jmin (numChannels, 2); ++c)
+    {
+        auto* data = buffer.getWritePointer (c);
+        float previousInput = dcPrevInput[(size_t) c];
+        float previousOutput = dcPrevOutput[(size_t) c];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float x = data[i];
+            const float y = dcCoefficient * previousOutput + (x - previousInput);
+            data[i] = y;
+            previousInput = x;
+            previousOutput = y;
+        }
+
+        dcPrevInput[(size_t) c] = previousInput;
+        dcPrevOutput[(size_t) c] = previousOutput;
+    }
+
+    if (analog)
+        applyAnalogStage (buffer);
+
+    outputGainSmoother.applyGain (buffer, numSamples);
+
+    applyBypassCrossfade (buffer, numSamples);
+
+    pushAnalysis (buffer, numSamples, outputAnalyser, outputRms);
+}
+
+void QLMorvaneBassBoosterAudioProcessor::runPaths (float* const* channels, int numChannels, int numSamples,
+                                                    bool bassActive, bool subActive, bool bassSolo, bool subSolo)
+{
+    for (int c = 0; c < numChannels; ++c)
+    {
+        mainPathBuffer.copyFrom (c, 0, channels[c], numSamples);
+        bassStackPathBuffer.copyFrom (c, 0, channels[c], numSamples);
+        subEnginePathBuffer.copyFrom (c, 0, channels[c], numSamples);
+    }
+
+    runThroughDelay (mainPathDelay, mainPathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
+
+    // The modules see buffers of exactly this block's channels and length.
+    juce::AudioBuffer<float> bassPath (bassStackPathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
+    if (bassActive)
+        bassStack.process (bassPath, numSamples);
+    else
+        bassPath.clear();
+
+    runThroughDelay (subEnginePathDelay, subEnginePathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
+    juce::AudioBuffer<float> subPath (subEnginePathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
+    if (subActive)
+        subEngine.process (subPath, numSamples);
+    else
+        subPath.clear();
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto* out = channels[c];
+
+        if (bassSolo || subSolo)
+        {
+            juce::FloatVectorOperations::clear (out, numSamples);
+            if (bassSolo)
+                juce::FloatVectorOperations::add (out, bassStackPathBuffer.getReadPointer (c), numSamples);
+            if (subSolo)
+                juce::FloatVectorOperations::add (out, subEnginePathBuffer.getReadPointer (c), numSamples);
+        }
+        else
+        {
+            juce::FloatVectorOperations::add (mainPathBuffer.getWritePointer (c), bassStackPathBuffer.getReadPointer (c), numSamples);
+            juce::FloatVectorOperations::copy (out, mainPathBuffer.getReadPointer (c), numSamples);
+            juce::FloatVectorOperations::add (out, subEnginePathBuffer.getReadPointer (c), numSamples);
+        }
+    }
+}
+
+void QLMorvaneBassBoosterAudioProcessor::processFxChain (juce::AudioBuffer<float>& buffer)
+{
+    forEachChainModule ([&buffer] (auto& module) {
+        if (passesRunTest (module))
+            module.process (buffer);
+    });
+}
+
+void QLMorvaneBassBoosterAudioProcessor::applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    const bool active = ! bypassOn.load();
+    const int numChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
+    auto* stateRing = bypassStateDelay.getWritePointer (0);
+    const int ringLength = bypassStateDelay.getNumSamples();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        bool state = active;
+
+        if (totalLatencySamples >= 1)
+        {
+            state = stateRing[bypassStateWriteIndex] >= 0.5f;
+            stateRing[bypassStateWriteIndex] = active ? 1.0f : 0.0f;
+            bypassStateWriteIndex = (bypassStateWriteIndex + 1) % ringLength;
+        }
+
+        const int target = state ? bypassFadeLength : 0;
+        if (bypassFadePosition < target)
+            ++bypassFadePosition;
+        else if (bypassFadePosition > target)
+            --bypassFadePosition;
+
+        const float angle = (float) bypassFadePosition / (float) bypassFadeLength * juce::MathConstants<float>::halfPi;
+        const float s = std::sin (angle);
+        const float k = std::cos (angle);
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            auto* data = buffer.getWritePointer (c);
+            data[i] = k * dryBuffer.getSample (c, i) + s * data[i];
+        }
+    }
+}
+
+void QLMorvaneBassBoosterAudioProcessor::pushAnalysis (const juce::AudioBuffer<float>& buffer, int numSamples,
+                                                        SpectrumAnalyser& analyser, std::array<std::atomic<float>, 2>& levels)
+{
+    const int numChannels = buffer.getNumChannels();
+    const bool cleared = buffer.hasBeenCleared();
+
+    analysisBuffer.clear (0, 0, numSamples);
+    if (! cleared)
+        for (int c = 0; c < numChannels; ++c)
+            analysisBuffer.addFrom (0, 0, buffer, c, 0, numSamples, 1.0f / (float) numChannels);
+
+    analyser.pushSamples (analysisBuffer.getReadPointer (0), numSamples);
+
+    for (int c = 0; c < juce::jmin (numChannels, 2); ++c)
+        levels[(size_t) c].store (cleared ? 0.0f : rmsOf (buffer.getReadPointer (c), numSamples));
+}
+
+void QLMorvaneBassBoosterAudioProcessor::applyAnalogStage (juce::AudioBuffer<float>& buffer)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = juce::jmin (buffer.getNumChannels(), 2);
+
+    static const float humGain = juce::Decibels::decibelsToGain (-69.0f);
+    static const float pinkGain = juce::Decibels::decibelsToGain (-69.0f);
+    static const float whiteGain = juce::Decibels::decibelsToGain (-82.0f);
+    static const float noiseGain = juce::Decibels::decibelsToGain (-7.0f);
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto* data = buffer.getWritePointer (c);
+        for (int i = 0; i < numSamples; ++i)
+            data[i] = analogFilter.processSample (c, data[i]);
+    }
+
+    float phase = humPhase;
+    for (int j = 0; j < numChannels; ++j)
+    {
+        phase = humPhase;
+        auto& pink = (j % 2 == 0) ? pinkNoiseLeft : pinkNoiseRight;
+        auto* data = buffer.getWritePointer (j);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float h = std::sin (juce::MathConstants<float>::twoPi * phase) * humGain;
+            const float p = pink.next();
+            const float r = noiseRandom.nextFloat();
+            const float n = (whiteGain * r + pinkGain * p) + h;
+            data[i] += noiseGain * juce::dsp::FastMathApproximations::tanh (n);
+
+            phase += humPhaseIncrement;
+            if (phase >= 1.0f)
+                phase -= 1.0f;
+        }
+    }
+    humPhase = phase;
+}

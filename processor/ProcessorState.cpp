@@ -1,0 +1,52 @@
+#include "PluginProcessor.h"
+
+#include "state/SafeXml.h"
+
+namespace
+{
+constexpr juce::uint32 stateMagic = 0x21324356;
+}
+
+void QLMorvaneBassBoosterAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    midiLearnManager.saveToState();
+
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void QLMorvaneBassBoosterAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != stateMagic)
+        return;
+
+    const auto declaredLength = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (declaredLength <= 0)
+        return;
+
+    const auto length = juce::jmin ((juce::int64) sizeInBytes - 8, (juce::int64) declaredLength);
+    if (length > maxUntrustedXmlBytes)
+        return;
+
+    auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) length);
+    auto xml = parseUntrustedXml (text);
+    if (xml == nullptr)
+        return;
+
+    const auto& stateType = parameters.state.getType().toString();
+
+    // Factory presets use the root "PARAMS"; either name is taken in any letter case and stored
+    // under the state's own type, so later saves and look-ups see the same tree type.
+    if (! xml->getTagName().equalsIgnoreCase ("PARAMS") && ! xml->getTagName().equalsIgnoreCase (stateType))
+        return;
+
+    xml->setTagName (stateType);
+
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    applyAllParameters();
+    midiLearnManager.loadFromState();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Parses XML that came from outside (preset files, host state blocks). Document type and entity
+    declarations are refused before parsing, so a hostile document cannot make the parser fetch
+    external files or expand entities without bound. Returns null for anything refused or
+    malformed. */
+inline std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
+{
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return {};
+
+    return juce::parseXML (text);
+}
+
+/** The largest preset file or state block text accepted, far above any real one. */
+constexpr juce::int64 maxUntrustedXmlBytes = 256 * 1024;
