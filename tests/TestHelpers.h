@@ -1,0 +1,166 @@
+#pragma once
+
+// Signals and measurements shared by the tests: sines, impulses, single-frequency magnitudes
+// (Goertzel / DFT of an impulse response), RMS, finiteness, and a prepared processor.
+
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace testing_helpers
+{
+constexpr double pi = 3.14159265358979323846;
+
+inline std::vector<float> sine (double frequency, double sampleRate, int numSamples, float amplitude = 1.0f,
+                                double phase = 0.0)
+{
+    std::vector<float> out ((size_t) numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        out[(size_t) i] = amplitude * (float) std::sin (2.0 * pi * frequency * i / sampleRate + phase);
+    return out;
+}
+
+inline std::vector<float> impulse (int numSamples, float amplitude = 1.0f)
+{
+    std::vector<float> out ((size_t) numSamples, 0.0f);
+    if (numSamples > 0)
+        out[0] = amplitude;
+    return out;
+}
+
+inline juce::AudioBuffer<float> bufferFrom (const std::vector<float>& samples, int numChannels)
+{
+    juce::AudioBuffer<float> buffer (numChannels, (int) samples.size());
+    for (int c = 0; c < numChannels; ++c)
+        buffer.copyFrom (c, 0, samples.data(), (int) samples.size());
+    return buffer;
+}
+
+inline std::vector<float> channelOf (const juce::AudioBuffer<float>& buffer, int channel, int start = 0, int count = -1)
+{
+    if (count < 0)
+        count = buffer.getNumSamples() - start;
+    const auto* data = buffer.getReadPointer (channel, start);
+    return { data, data + count };
+}
+
+/** Complex response of a finite signal at one frequency (a single DFT bin, any frequency). */
+inline std::complex<double> dftAt (const float* samples, int numSamples, double frequency, double sampleRate)
+{
+    std::complex<double> sum { 0.0, 0.0 };
+    const double w = -2.0 * pi * frequency / sampleRate;
+    for (int n = 0; n < numSamples; ++n)
+        sum += (double) samples[n] * std::polar (1.0, w * n);
+    return sum;
+}
+
+/** Magnitude in dB of an impulse response at one frequency. */
+inline double responseDbAt (const std::vector<float>& impulseResponse, double frequency, double sampleRate)
+{
+    return 20.0 * std::log10 (std::abs (dftAt (impulseResponse.data(), (int) impulseResponse.size(), frequency, sampleRate)));
+}
+
+/** Amplitude of the component at one frequency in a steady signal (Hann-windowed, so leakage
+    from other components stays small); a sine of amplitude A reads about A. */
+inline double amplitudeAt (const std::vector<float>& signal, double frequency, double sampleRate)
+{
+    const int n = (int) signal.size();
+    std::vector<float> windowed ((size_t) n);
+    double windowSum = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double w = 0.5 * (1.0 - std::cos (2.0 * pi * i / (n - 1)));
+        windowed[(size_t) i] = (float) (signal[(size_t) i] * w);
+        windowSum += w;
+    }
+    return 2.0 * std::abs (dftAt (windowed.data(), n, frequency, sampleRate)) / windowSum;
+}
+
+inline double rms (const float* samples, int numSamples)
+{
+    double sum = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+        sum += (double) samples[i] * samples[i];
+    return numSamples > 0 ? std::sqrt (sum / numSamples) : 0.0;
+}
+
+inline double rms (const std::vector<float>& samples) { return rms (samples.data(), (int) samples.size()); }
+
+inline double toDb (double linear) { return 20.0 * std::log10 (linear); }
+
+/** True when every sample is finite and not subnormal. */
+inline bool allFiniteAndNormal (const juce::AudioBuffer<float>& buffer)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const float v = buffer.getSample (c, i);
+            if (! std::isfinite (v) || (v != 0.0f && std::fpclassify (v) == FP_SUBNORMAL))
+                return false;
+        }
+    return true;
+}
+
+/** Sets a parameter in its own units through the parameter state, as the host would. */
+inline void setParameter (QLMorvaneBassBoosterAudioProcessor& processor, const juce::String& id, float plainValue)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+/** A processor with the given bus width, prepared at rate and block size. */
+inline std::unique_ptr<QLMorvaneBassBoosterAudioProcessor> makePreparedProcessor (double sampleRate, int blockSize,
+                                                                                 int numChannels = 2)
+{
+    auto processor = std::make_unique<QLMorvaneBassBoosterAudioProcessor>();
+    const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    processor->setBusesLayout (layout);
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+    return processor;
+}
+
+/** Runs a whole signal through the processor in blocks; returns the processed copy. */
+inline juce::AudioBuffer<float> processInBlocks (QLMorvaneBassBoosterAudioProcessor& processor,
+                                                 const juce::AudioBuffer<float>& input, int blockSize)
+{
+    juce::AudioBuffer<float> output (input);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < output.getNumSamples(); start += blockSize)
+    {
+        const int length = juce::jmin (blockSize, output.getNumSamples() - start);
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, length);
+        processor.processBlock (block, midi);
+    }
+    return output;
+}
+
+/** Prepares a module at a rate with a block size and channel count. */
+template <typename Module>
+void prepareModule (Module& module, double sampleRate, int blockSize, int numChannels = 2)
+{
+    module.prepare (juce::dsp::ProcessSpec { sampleRate, (juce::uint32) blockSize, (juce::uint32) numChannels });
+}
+
+/** Runs a signal through a chain module's process(buffer) in blocks; returns the processed copy. */
+template <typename Module>
+juce::AudioBuffer<float> runModule (Module& module, const juce::AudioBuffer<float>& input, int blockSize)
+{
+    juce::AudioBuffer<float> output (input);
+    for (int start = 0; start < output.getNumSamples(); start += blockSize)
+    {
+        const int length = juce::jmin (blockSize, output.getNumSamples() - start);
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, length);
+        module.process (block);
+    }
+    return output;
+}
+} // namespace testing_helpers
