@@ -1,0 +1,274 @@
+// The per-block signal path measured end to end: latency against an impulse's arrival, gains,
+// dry/wet, phase, DC blocker, bypass crossfade and host bypass, oversampling choice.
+
+#include "TestHelpers.h"
+
+using namespace testing_helpers;
+
+namespace
+{
+/** The 5 Hz DC blocker applied to a signal, as the routine does it. */
+std::vector<float> dcBlocked (const std::vector<float>& x, double sampleRate)
+{
+    const float r = std::exp (-31.415928f / (float) sampleRate);
+    std::vector<float> y (x.size());
+    float previousInput = 0.0f, previousOutput = 0.0f;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        previousOutput = r * previousOutput + (x[i] - previousInput);
+        previousInput = x[i];
+        y[i] = previousOutput;
+    }
+    return y;
+}
+
+int peakIndex (const std::vector<float>& x)
+{
+    return (int) std::distance (x.begin(), std::max_element (x.begin(), x.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); }));
+}
+
+TEST (AudioRoutine, FreshInstanceIsTheDcBlockedInput)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        auto processor = makePreparedProcessor (rate, 256);
+        ASSERT_EQ (processor->getLatencySamples(), 0);
+
+        juce::Random random (3);
+        std::vector<float> input (4096);
+        for (auto& v : input)
+            v = random.nextFloat() - 0.3f; // with an offset for the blocker to remove
+
+        const auto output = processInBlocks (*processor, bufferFrom (input, 2), 256);
+        const auto expected = dcBlocked (input, rate);
+        for (int c = 0; c < 2; ++c)
+            for (size_t i = 0; i < input.size(); ++i)
+                ASSERT_NEAR (output.getSample (c, (int) i), expected[i], 1.0e-5f) << rate << " " << i;
+    }
+}
+
+struct LatencyCase
+{
+    double sampleRate;
+    int oversample; // "oversample" choice index
+    int expectedFactor;
+};
+
+class LatencyTest : public ::testing::TestWithParam<LatencyCase>
+{
+};
+
+TEST_P (LatencyTest, ReportedLatencyIsWhereAnImpulseArrives)
+{
+    const auto& param = GetParam();
+    auto processor = makePreparedProcessor (param.sampleRate, 512);
+    setParameter (*processor, "oversample", (float) param.oversample);
+    processor->prepareToPlay (param.sampleRate, 512);
+
+    EXPECT_EQ (processor->getOversamplingFactor(), param.expectedFactor);
+    const int latency = processor->getLatencySamples();
+    if (param.expectedFactor > 1)
+        EXPECT_GT (latency, 0);
+    EXPECT_NEAR (processor->getTailLengthSeconds(), latency / param.sampleRate, 1.0e-12);
+
+    std::vector<float> input (8192, 0.0f);
+    input[1000] = 1.0f;
+    const auto output = processInBlocks (*processor, bufferFrom (input, 2), 512);
+    const auto response = channelOf (output, 0);
+    EXPECT_NEAR (peakIndex (response) - 1000, latency, 1);
+
+    // The dry path is held back by the same amount: at mix 0 the impulse lands exactly there.
+    setParameter (*processor, "mix", 0.0f);
+    processor->prepareToPlay (param.sampleRate, 512);
+    const auto dry = channelOf (processInBlocks (*processor, bufferFrom (input, 2), 512), 0);
+    EXPECT_EQ (peakIndex (dry) - 1000, latency);
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndFactors, LatencyTest,
+                          ::testing::Values (LatencyCase { 44100.0, 0, 1 }, LatencyCase { 48000.0, 1, 2 },
+                                             LatencyCase { 48000.0, 2, 4 }, LatencyCase { 44100.0, 3, 8 },
+                                             LatencyCase { 48000.0, 3, 8 }, LatencyCase { 88200.0, 3, 4 },
+                                             LatencyCase { 96000.0, 3, 4 }, LatencyCase { 176400.0, 3, 2 },
+                                             LatencyCase { 192000.0, 3, 2 }, LatencyCase { 384000.0, 3, 1 },
+                                             LatencyCase { 192000.0, 1, 2 }, LatencyCase { 200000.0, 1, 1 }));
+
+TEST (AudioRoutine, OversamplingKeepsTheLevelOfABassTone)
+{
+    for (int oversample : { 1, 2, 3 })
+    {
+        auto processor = makePreparedProcessor (48000.0, 512);
+        setParameter (*processor, "oversample", (float) oversample);
+        processor->prepareToPlay (48000.0, 512);
+        const auto output = processInBlocks (*processor, bufferFrom (sine (110.0, 48000.0, 48000, 0.5f), 2), 512);
+        const auto tail = channelOf (output, 0, 24000);
+        EXPECT_NEAR (toDb (amplitudeAt (tail, 110.0, 48000.0) / 0.5), 0.0, 0.05) << oversample;
+    }
+}
+
+TEST (AudioRoutine, InputAndOutputGainsScaleTheSignal)
+{
+    auto processor = makePreparedProcessor (48000.0, 512);
+    setParameter (*processor, "input", 6.0f);
+    setParameter (*processor, "output", -12.0f);
+    EXPECT_FLOAT_EQ (processor->inputGainDb.load(), 6.0f);
+
+    const auto output = processInBlocks (*processor, bufferFrom (sine (1000.0, 48000.0, 24000, 0.25f), 2), 512);
+    const auto tail = channelOf (output, 1, 12000);
+    EXPECT_NEAR (toDb (amplitudeAt (tail, 1000.0, 48000.0) / 0.25), -6.0, 0.02);
+}
+
+TEST (AudioRoutine, MixZeroGivesTheDryCopyAndPhaseCancelsAtHalfMix)
+{
+    auto processor = makePreparedProcessor (48000.0, 512);
+    setParameter (*processor, "input", 12.0f); // acts on the processed path only
+    setParameter (*processor, "mix", 0.0f);
+    processor->prepareToPlay (48000.0, 512);
+    const auto input = sine (200.0, 48000.0, 24000, 0.3f);
+    auto output = processInBlocks (*processor, bufferFrom (input, 2), 512);
+    EXPECT_NEAR (toDb (amplitudeAt (channelOf (output, 0, 12000), 200.0, 48000.0) / 0.3), 0.0, 0.02);
+
+    setParameter (*processor, "input", 0.0f);
+    setParameter (*processor, "mix", 50.0f);
+    setParameter (*processor, "phase", 1.0f);
+    EXPECT_FLOAT_EQ (processor->phaseDegrees.load(), 180.0f);
+    processor->prepareToPlay (48000.0, 512);
+    output = processInBlocks (*processor, bufferFrom (input, 2), 512);
+    EXPECT_LT (rms (channelOf (output, 0, 12000)), 1.0e-4);
+}
+
+TEST (AudioRoutine, BypassFadesToTheRawDelayedInputAfterTheLatency)
+{
+    auto processor = makePreparedProcessor (48000.0, 256);
+    setParameter (*processor, "oversample", 1.0f);
+    processor->prepareToPlay (48000.0, 256);
+    const int latency = processor->getLatencySamples();
+    ASSERT_GT (latency, 0);
+
+    setParameter (*processor, "output", -24.0f);
+    setParameter (*processor, "analog", 1.0f);
+    processor->prepareToPlay (48000.0, 256);
+
+    juce::Random random (11);
+    std::vector<float> input (9600);
+    for (auto& v : input)
+        v = random.nextFloat() * 2.0f - 1.0f;
+
+    juce::AudioBuffer<float> buffer = bufferFrom (input, 2);
+    juce::MidiBuffer midi;
+
+    // First block processed, then bypass switched on for the rest.
+    juce::AudioBuffer<float> first (buffer.getArrayOfWritePointers(), 2, 0, 256);
+    processor->processBlock (first, midi);
+    setParameter (*processor, "bypass", 1.0f);
+    for (int start = 256; start < buffer.getNumSamples(); start += 256)
+    {
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, juce::jmin (256, buffer.getNumSamples() - start));
+        processor->processBlock (block, midi);
+    }
+
+    const int fadeLength = 480;
+    // Until the switch has travelled through the latency, the output is still the processed one
+    // (24 dB down); once the fade is over, it is the input itself, delayed.
+    EXPECT_LT (std::abs (buffer.getSample (0, 256 + latency - 1)), 0.08f);
+    for (int i = 256 + latency + fadeLength + 1; i < buffer.getNumSamples(); ++i)
+        ASSERT_NEAR (buffer.getSample (0, i), input[(size_t) (i - latency)], 1.0e-5f) << i;
+    EXPECT_EQ (processor->bypassFadePosition, 0);
+}
+
+TEST (AudioRoutine, BypassOnAtPreparationIsDryAtOnce)
+{
+    auto processor = makePreparedProcessor (48000.0, 256);
+    setParameter (*processor, "bypass", 1.0f);
+    setParameter (*processor, "output", -24.0f);
+    processor->prepareToPlay (48000.0, 256);
+    const auto input = sine (440.0, 48000.0, 256, 0.5f);
+    const auto output = processInBlocks (*processor, bufferFrom (input, 2), 256);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_NEAR (output.getSample (0, i), input[(size_t) i], 1.0e-6f);
+}
+
+TEST (AudioRoutine, HostBypassPassesTheInputDelayedByTheLatency)
+{
+    auto processor = makePreparedProcessor (48000.0, 512);
+    setParameter (*processor, "oversample", 2.0f);
+    processor->prepareToPlay (48000.0, 512);
+    const int latency = processor->getLatencySamples();
+    ASSERT_GT (latency, 0);
+
+    std::vector<float> input (2048, 0.0f);
+    input[100] = 1.0f;
+    auto buffer = bufferFrom (input, 2);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < 2048; start += 512)
+    {
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, 512);
+        processor->processBlockBypassed (block, midi);
+    }
+    EXPECT_EQ (peakIndex (channelOf (buffer, 1)), 100 + latency);
+    EXPECT_NEAR (buffer.getSample (1, 100 + latency), 1.0f, 1.0e-6f);
+}
+
+TEST (AudioRoutine, EmptyBlocksAreLeftAlone)
+{
+    auto processor = makePreparedProcessor (48000.0, 512);
+    juce::AudioBuffer<float> noSamples (2, 0), noChannels (0, 64);
+    juce::MidiBuffer midi;
+    processor->processBlock (noSamples, midi);
+    processor->processBlock (noChannels, midi);
+    SUCCEED();
+}
+
+TEST (AudioRoutine, ALongerBlockThanPreparedEqualsItsPieces)
+{
+    for (int oversample : { 0, 2 })
+    {
+        auto whole = makePreparedProcessor (48000.0, 256);
+        auto pieces = makePreparedProcessor (48000.0, 256);
+        for (auto* p : { whole.get(), pieces.get() })
+        {
+            setParameter (*p, "oversample", (float) oversample);
+            p->prepareToPlay (48000.0, 256);
+        }
+
+        const auto input = bufferFrom (sine (77.0, 48000.0, 1000, 0.7f), 2);
+        const auto a = processInBlocks (*whole, input, 1000);
+        const auto b = processInBlocks (*pieces, input, 256);
+        EXPECT_EQ (whole->preparedBlockSize, 256);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+    }
+}
+
+TEST (AudioRoutine, MonoBusProcessesItsOneChannel)
+{
+    auto processor = makePreparedProcessor (48000.0, 512, 1);
+    setParameter (*processor, "output", -6.0f);
+    processor->prepareToPlay (48000.0, 512);
+    processor->outputRms[1].store (0.123f);
+    const auto output = processInBlocks (*processor, bufferFrom (sine (500.0, 48000.0, 9600, 0.5f), 1), 512);
+    EXPECT_NEAR (toDb (amplitudeAt (channelOf (output, 0, 4800), 500.0, 48000.0) / 0.5), -6.0, 0.02);
+    EXPECT_NEAR (processor->outputRms[0].load(), 0.25f / std::sqrt (2.0f), 0.01f);
+    EXPECT_FLOAT_EQ (processor->outputRms[1].load(), 0.123f);
+}
+
+TEST (AudioRoutine, OutputIsAlwaysFiniteUnderExtremeSettings)
+{
+    auto processor = makePreparedProcessor (44100.0, 64);
+    setParameter (*processor, "input", 24.0f);
+    setParameter (*processor, "output", 24.0f);
+    setParameter (*processor, "analog", 1.0f);
+    setParameter (*processor, "oversample", 3.0f);
+    processor->prepareToPlay (44100.0, 64);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 200; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 64; ++i)
+                buffer.setSample (c, i, (block + i) % 2 == 0 ? 1.0f : -1.0f);
+        processor->processBlock (buffer, midi);
+        ASSERT_TRUE (allFiniteAndNormal (buffer)) << block;
+    }
+}
+} // namespace
