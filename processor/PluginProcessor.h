@@ -243,6 +243,10 @@ private:
 
     std::array<std::atomic<float>*, ParameterIds::numParameters> rawValues {};
 
+    // Crossfade gains for the position they were computed at (-1: none yet).
+    int fadeGainsPosition = -1;
+    float fadeSin = 1.0f, fadeCos = 0.0f;
+
     // Holds the input back by the latency while the host's own bypass is engaged, so bypassing
     // keeps the timing the host compensates for.
     juce::dsp::DelayLine<float> hostBypassDelay;

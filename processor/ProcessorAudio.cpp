@@ -178,7 +178,10 @@ void QLMorvaneBassBoosterAudioProcessor::runPaths (float* const* channels, int n
         subEnginePathBuffer.copyFrom (c, 0, channels[c], numSamples);
     }
 
-    runThroughDelay (mainPathDelay, mainPathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
+    // Both paths are held back by the Bass Stack's latency; with none there is nothing to delay.
+    const bool pathsDelayed = bassStack.latencySamples > 0;
+    if (pathsDelayed)
+        runThroughDelay (mainPathDelay, mainPathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
 
     // The modules see buffers of exactly this block's channels and length.
     juce::AudioBuffer<float> bassPath (bassStackPathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
@@ -187,7 +190,8 @@ void QLMorvaneBassBoosterAudioProcessor::runPaths (float* const* channels, int n
     else
         bassPath.clear();
 
-    runThroughDelay (subEnginePathDelay, subEnginePathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
+    if (pathsDelayed)
+        runThroughDelay (subEnginePathDelay, subEnginePathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
     juce::AudioBuffer<float> subPath (subEnginePathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
     if (subActive)
         subEngine.process (subPath, numSamples);
@@ -247,9 +251,16 @@ void QLMorvaneBassBoosterAudioProcessor::applyBypassCrossfade (juce::AudioBuffer
         else if (bypassFadePosition > target)
             --bypassFadePosition;
 
-        const float angle = (float) bypassFadePosition / (float) bypassFadeLength * juce::MathConstants<float>::halfPi;
-        const float s = std::sin (angle);
-        const float k = std::cos (angle);
+        // The gains change only while the fade moves, so the trigonometry is done only then.
+        if (bypassFadePosition != fadeGainsPosition)
+        {
+            const float angle = (float) bypassFadePosition / (float) bypassFadeLength * juce::MathConstants<float>::halfPi;
+            fadeSin = std::sin (angle);
+            fadeCos = std::cos (angle);
+            fadeGainsPosition = bypassFadePosition;
+        }
+        const float s = fadeSin;
+        const float k = fadeCos;
 
         for (int c = 0; c < numChannels; ++c)
         {
