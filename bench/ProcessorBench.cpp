@@ -11,10 +11,10 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-const char* const modulePrefixes[] = { "bassStack", "subEngine", "wobbler", "rumbler", "shaker", "enhance",
-                                       "phased", "warmth", "balance", "tone", "excite", "bitcrush",
-                                       "degrade", "tape", "oddSat", "evenSat", "width", "loPass",
-                                       "loShelf", "loBand", "fetComp", "optoComp", "limit" };
+const char* const modulePrefixes[] = {"bassStack", "subEngine", "wobbler", "rumbler",  "shaker", "enhance",
+                                      "phased",    "warmth",    "balance", "tone",     "excite", "bitcrush",
+                                      "degrade",   "tape",      "oddSat",  "evenSat",  "width",  "loPass",
+                                      "loShelf",   "loBand",    "fetComp", "optoComp", "limit"};
 
 void setParameter (QLMorvaneBassBoosterAudioProcessor& processor, const juce::String& id, float plainValue)
 {
@@ -60,7 +60,8 @@ void runProcessor (benchmark::State& state, QLMorvaneBassBoosterAudioProcessor& 
     }
 
     const double audioSeconds = (double) state.iterations() * blockSize / sampleRate;
-    state.counters["core_pct"] = benchmark::Counter (audioSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["core_pct"] =
+        benchmark::Counter (audioSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FreshInstance (benchmark::State& state)

@@ -102,6 +102,6 @@ public:
 
 private:
     std::array<std::array<BiquadSection, numSections>, 2> sections;
-    std::array<std::array<float, delayLength>, 2> delayRing {};
-    std::array<int, 2> ringIndex {};
+    std::array<std::array<float, delayLength>, 2> delayRing{};
+    std::array<int, 2> ringIndex{};
 };

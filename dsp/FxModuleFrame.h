@@ -6,10 +6,7 @@
 #include <atomic>
 
 /** Linear gain of a decibel value: exactly 0 at or below -100 dB. */
-inline float gainFromDb (float db) noexcept
-{
-    return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;
-}
+inline float gainFromDb (float db) noexcept { return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f; }
 
 /** The input gain, output gain and dry/wet mix that wraps a chain module's effect.
 
@@ -106,9 +103,9 @@ public:
         smoother.setCurrentAndTargetValue (value);
     }
 
-    std::atomic<float> mix { 0.0f };
-    std::atomic<float> inputGainDb { 0.0f };
-    std::atomic<float> outputGainDb { 0.0f };
+    std::atomic<float> mix{0.0f};
+    std::atomic<float> inputGainDb{0.0f};
+    std::atomic<float> outputGainDb{0.0f};
 
     juce::SmoothedValue<float> inputGainSmoother;
     juce::SmoothedValue<float> outputGainSmoother;
@@ -118,9 +115,9 @@ public:
 };
 
 /** Declares the frame's setters and the skip-test reads on a module that owns a `frame`. */
-#define MORVANE_FX_FRAME_FORWARDERS                                                         \
-    void setInputGainDb (float db) noexcept { frame.setInputGainDb (db); }                  \
-    void setOutputGainDb (float db) noexcept { frame.setOutputGainDb (db); }                \
-    void setMix (float percent) noexcept { frame.setMix (percent); }                        \
-    float getMix() const noexcept { return frame.getMix(); }                                \
+#define MORVANE_FX_FRAME_FORWARDERS                                                                                    \
+    void setInputGainDb (float db) noexcept { frame.setInputGainDb (db); }                                             \
+    void setOutputGainDb (float db) noexcept { frame.setOutputGainDb (db); }                                           \
+    void setMix (float percent) noexcept { frame.setMix (percent); }                                                   \
+    float getMix() const noexcept { return frame.getMix(); }                                                           \
     float getSmoothedMix() const noexcept { return frame.getSmoothedMix(); }

@@ -2,9 +2,9 @@
 
 #include "processor/PluginProcessor.h"
 
-QLMorvaneBassBoosterAudioProcessorEditor::QLMorvaneBassBoosterAudioProcessorEditor (QLMorvaneBassBoosterAudioProcessor& p,
-                                                                                    juce::AudioProcessorValueTreeState& state)
-    : AudioProcessorEditor (p), processor (p), parameters (state)
+QLMorvaneBassBoosterAudioProcessorEditor::QLMorvaneBassBoosterAudioProcessorEditor (
+    QLMorvaneBassBoosterAudioProcessor& p, juce::AudioProcessorValueTreeState& state) :
+    AudioProcessorEditor (p), processor (p), parameters (state)
 {
     setResizable (true, true);
     setResizeLimits (800, 500, 1920, 1200);
@@ -20,8 +20,8 @@ void QLMorvaneBassBoosterAudioProcessorEditor::paint (juce::Graphics& g)
     const auto area = getLocalBounds().toFloat();
     const int page = juce::jlimit (1, 7, (int) parameters.getRawParameterValue ("pageNum")->load());
 
-    for (const auto* image : { &processor.skinImage, &processor.textBaseImage, &processor.textMain2FxImage,
-                               &processor.globalControlsTextImage, &processor.pageImages[(size_t) (page - 1)] })
+    for (const auto* image : {&processor.skinImage, &processor.textBaseImage, &processor.textMain2FxImage,
+                              &processor.globalControlsTextImage, &processor.pageImages[(size_t) (page - 1)]})
         if (image->isValid())
             g.drawImage (*image, area);
 }

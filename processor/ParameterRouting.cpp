@@ -17,8 +17,8 @@ void QLMorvaneBassBoosterAudioProcessor::parameterChanged (const juce::String& p
 
         applyParameter (index, newValue);
 
-        if (index == ParameterIds::qualityIndex || index == ParameterIds::oversampleIndex
-            || index == ParameterIds::bassStackQualityIndex)
+        if (index == ParameterIds::qualityIndex || index == ParameterIds::oversampleIndex ||
+            index == ParameterIds::bassStackQualityIndex)
             triggerAsyncUpdate();
 
         return;
@@ -36,6 +36,10 @@ void QLMorvaneBassBoosterAudioProcessor::applyAllParameters()
 void QLMorvaneBassBoosterAudioProcessor::applyParameter (int index, float v)
 {
     using namespace ParameterIds;
+
+    // A non-finite value from outside never reaches the audio side.
+    if (!std::isfinite (v))
+        v = defaultValues[(size_t) index];
 
     switch (index)
     {

@@ -5,9 +5,9 @@
 
 namespace ParameterIds
 {
-#define MORVANE_DEFINE_IDS(identifier, displayName, ...) \
-    const juce::String identifier { #identifier };         \
-    const juce::String identifier##Name { displayName };
+#define MORVANE_DEFINE_IDS(identifier, displayName, ...)                                                               \
+    const juce::String identifier{#identifier};                                                                        \
+    const juce::String identifier##Name{displayName};
 #define MORVANE_FLOAT MORVANE_DEFINE_IDS
 #define MORVANE_INT MORVANE_DEFINE_IDS
 #define MORVANE_CHOICE MORVANE_DEFINE_IDS
@@ -21,7 +21,7 @@ MORVANE_PARAMETER_TABLE
 
 const std::array<const juce::String*, numParameters>& all()
 {
-    static const std::array<const juce::String*, numParameters> identifiers {
+    static const std::array<const juce::String*, numParameters> identifiers{
 #define MORVANE_ADDRESS(identifier, ...) &identifier,
 #define MORVANE_FLOAT MORVANE_ADDRESS
 #define MORVANE_INT MORVANE_ADDRESS
@@ -48,29 +48,36 @@ juce::AudioProcessorValueTreeState::ParameterLayout QLMorvaneBassBoosterAudioPro
     std::vector<std::unique_ptr<juce::RangedAudioParameter>> params;
     params.reserve (ParameterIds::numParameters);
 
-#define MORVANE_FLOAT(identifier, name, minimum, maximum, defaultValue) \
-    params.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::identifier, 1 }, ParameterIds::identifier##Name, (float) (minimum), (float) (maximum), (float) (defaultValue)));
-#define MORVANE_INT(identifier, name, minimum, maximum, defaultValue) \
-    params.push_back (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { ParameterIds::identifier, 1 }, ParameterIds::identifier##Name, minimum, maximum, defaultValue));
-#define MORVANE_CHOICE(identifier, name, choices, defaultIndex) \
-    params.push_back (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParameterIds::identifier, 1 }, ParameterIds::identifier##Name, juce::StringArray { MORVANE_UNPAREN choices }, defaultIndex));
-#define MORVANE_BOOL(identifier, name, defaultValue) \
-    params.push_back (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ParameterIds::identifier, 1 }, ParameterIds::identifier##Name, defaultValue));
+#define MORVANE_FLOAT(identifier, name, minimum, maximum, defaultValue)                                                \
+    params.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ParameterIds::identifier, 1},     \
+                                                                   ParameterIds::identifier##Name, (float) (minimum),  \
+                                                                   (float) (maximum), (float) (defaultValue)));
+#define MORVANE_INT(identifier, name, minimum, maximum, defaultValue)                                                  \
+    params.push_back (std::make_unique<juce::AudioParameterInt> (juce::ParameterID{ParameterIds::identifier, 1},       \
+                                                                 ParameterIds::identifier##Name, minimum, maximum,     \
+                                                                 defaultValue));
+#define MORVANE_CHOICE(identifier, name, choices, defaultIndex)                                                        \
+    params.push_back (std::make_unique<juce::AudioParameterChoice> (                                                   \
+        juce::ParameterID{ParameterIds::identifier, 1}, ParameterIds::identifier##Name,                                \
+        juce::StringArray{MORVANE_UNPAREN choices}, defaultIndex));
+#define MORVANE_BOOL(identifier, name, defaultValue)                                                                   \
+    params.push_back (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ParameterIds::identifier, 1},      \
+                                                                  ParameterIds::identifier##Name, defaultValue));
     MORVANE_PARAMETER_TABLE
 #undef MORVANE_FLOAT
 #undef MORVANE_INT
 #undef MORVANE_CHOICE
 #undef MORVANE_BOOL
 
-    return { params.begin(), params.end() };
+    return {params.begin(), params.end()};
 }
 
-QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("In", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMETERS", createParameterLayout()),
-      midiLearnManager (parameters)
+QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor() :
+    AudioProcessor (BusesProperties()
+                        .withInput ("In", juce::AudioChannelSet::stereo(), true)
+                        .withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
+    parameters (*this, nullptr, "PARAMETERS", createParameterLayout()),
+    midiLearnManager (parameters)
 {
     const auto& identifiers = ParameterIds::all();
 
@@ -78,6 +85,8 @@ QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor()
     {
         rawValues[i] = parameters.getRawParameterValue (*identifiers[i]);
         jassert (rawValues[i] != nullptr);
+        auto* parameter = parameters.getParameter (*identifiers[i]);
+        defaultValues[i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
     }
 
     for (const auto* identifier : identifiers)
@@ -88,11 +97,12 @@ QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor()
 
     applyAllParameters();
 
-    if (! parameters.state.hasProperty ("presetName"))
+    if (!parameters.state.hasProperty ("presetName"))
         parameters.state.setProperty ("presetName", "Default", nullptr);
 
     const auto folder = getResourcesFolder();
-    const auto load = [&folder] (const juce::String& name) { return juce::ImageCache::getFromFile (folder.getChildFile (name)); };
+    const auto load = [&folder] (const juce::String& name)
+    { return juce::ImageCache::getFromFile (folder.getChildFile (name)); };
 
     skinImage = load ("Morvane Skin.png");
     textBaseImage = load ("Morvane ZR Text Base.png");
@@ -112,10 +122,7 @@ QLMorvaneBassBoosterAudioProcessor::~QLMorvaneBassBoosterAudioProcessor()
         parameters.removeParameterListener (*identifier, this);
 }
 
-const juce::String QLMorvaneBassBoosterAudioProcessor::getName() const
-{
-    return "QL Morvane ZR Vavi Zuvurir";
-}
+const juce::String QLMorvaneBassBoosterAudioProcessor::getName() const { return "QL Morvane ZR Vavi Zuvurir"; }
 
 bool QLMorvaneBassBoosterAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -139,7 +146,4 @@ void QLMorvaneBassBoosterAudioProcessor::seedAnalogNoise (juce::int64 seed)
     noiseRandom.setSeed (seed + 2);
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new QLMorvaneBassBoosterAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new QLMorvaneBassBoosterAudioProcessor(); }

@@ -41,8 +41,8 @@
     "Bass Stack Mix". */
 namespace ParameterIds
 {
-#define MORVANE_DECLARE_IDS(identifier, ...)  \
-    extern const juce::String identifier; \
+#define MORVANE_DECLARE_IDS(identifier, ...)                                                                           \
+    extern const juce::String identifier;                                                                              \
     extern const juce::String identifier##Name;
 #define MORVANE_FLOAT MORVANE_DECLARE_IDS
 #define MORVANE_INT MORVANE_DECLARE_IDS
@@ -79,8 +79,8 @@ const std::array<const juce::String*, numParameters>& all();
 /** The plug-in's audio processor: owns the parameter state, the 23 modules, the analysers and
     MIDI learn, and conducts preparation and the per-block signal path. */
 class QLMorvaneBassBoosterAudioProcessor : public juce::AudioProcessor,
-                                          public juce::AudioProcessorValueTreeState::Listener,
-                                          public juce::AsyncUpdater
+                                           public juce::AudioProcessorValueTreeState::Listener,
+                                           public juce::AsyncUpdater
 {
 public:
     QLMorvaneBassBoosterAudioProcessor();
@@ -130,6 +130,9 @@ public:
     void getInputSpectrum (float* destination) { inputAnalyser.readSpectrum (destination); }
     void getOutputSpectrum (float* destination) { outputAnalyser.readSpectrum (destination); }
 
+    /** True when the last preparation of the modules succeeded. */
+    bool isDspPrepared() const noexcept { return dspPrepared.load(); }
+
     /** Restarts the analog stage's noise sources from fixed seeds (for reproducible tests). */
     void seedAnalogNoise (juce::int64 seed);
 
@@ -158,17 +161,17 @@ public:
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
     int preparedOversamplingOrder = -1;
 
-    std::atomic<float> inputGainDb { 0.0f };
-    std::atomic<float> outputGainDb { 0.0f };
-    std::atomic<float> mix { 1.0f };
-    std::atomic<int> oversamplingOrder { 0 };
-    std::atomic<float> phaseDegrees { 0.0f };
-    std::atomic<bool> analogOn { false };
-    std::atomic<bool> bypassOn { false };
+    std::atomic<float> inputGainDb{0.0f};
+    std::atomic<float> outputGainDb{0.0f};
+    std::atomic<float> mix{1.0f};
+    std::atomic<int> oversamplingOrder{0};
+    std::atomic<float> phaseDegrees{0.0f};
+    std::atomic<bool> analogOn{false};
+    std::atomic<bool> bypassOn{false};
 
-    juce::SmoothedValue<float> inputGainSmoother { 0.0f };
-    juce::SmoothedValue<float> outputGainSmoother { 0.0f };
-    juce::SmoothedValue<float> mixSmoother { 0.0f };
+    juce::SmoothedValue<float> inputGainSmoother{0.0f};
+    juce::SmoothedValue<float> outputGainSmoother{0.0f};
+    juce::SmoothedValue<float> mixSmoother{0.0f};
 
     juce::dsp::DelayLine<float> dryDelay;
 
@@ -205,8 +208,8 @@ public:
     juce::dsp::DelayLine<float> mainPathDelay;
     juce::dsp::DelayLine<float> subEnginePathDelay;
 
-    std::array<std::atomic<float>, 2> inputRms {};
-    std::array<std::atomic<float>, 2> outputRms {};
+    std::array<std::atomic<float>, 2> inputRms{};
+    std::array<std::atomic<float>, 2> outputRms{};
 
     PinkNoiseGenerator pinkNoiseLeft;
     PinkNoiseGenerator pinkNoiseRight;
@@ -215,12 +218,17 @@ public:
     float humPhaseIncrement = 0.0f;
     AnalogStageFilter analogFilter;
 
-    std::array<float, 2> dcPrevInput {};
-    std::array<float, 2> dcPrevOutput {};
+    std::array<float, 2> dcPrevInput{};
+    std::array<float, 2> dcPrevOutput{};
     float dcCoefficient = 0.9993f;
 
     SpectrumAnalyser inputAnalyser;
     SpectrumAnalyser outputAnalyser;
+
+protected:
+    /** Prepares and resets the 23 modules at the oversampled spec; may throw when a module cannot
+        be built. */
+    virtual void prepareModules (const juce::dsp::ProcessSpec& oversampledSpec);
 
 private:
     /** Stores one parameter's value into its processor field or module setter. */
@@ -238,10 +246,21 @@ private:
     void runPaths (float* const* channels, int numChannels, int numSamples, bool bassActive, bool subActive,
                    bool bassSolo, bool subSolo);
     void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples);
+    /** Zeroes non-finite samples; true when there were any. */
+    static bool replaceNonFinite (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+
     void pushAnalysis (const juce::AudioBuffer<float>& buffer, int numSamples, SpectrumAnalyser& analyser,
                        std::array<std::atomic<float>, 2>& levels);
 
-    std::array<std::atomic<float>*, ParameterIds::numParameters> rawValues {};
+    std::array<std::atomic<float>*, ParameterIds::numParameters> rawValues{};
+
+    // False after a preparation that failed: blocks then pass through untouched until a retry
+    // succeeds.
+    std::atomic<bool> dspPrepared{false};
+    int samplesSinceRetry = 0;
+
+    // Each parameter's default, which replaces a non-finite value from outside.
+    std::array<float, ParameterIds::numParameters> defaultValues{};
 
     // Crossfade gains for the position they were computed at (-1: none yet).
     int fadeGainsPosition = -1;

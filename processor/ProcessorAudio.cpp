@@ -16,7 +16,8 @@ float rmsOf (const float* samples, int numSamples) noexcept
     return (float) std::sqrt (sum / (double) numSamples);
 }
 
-void runThroughDelay (juce::dsp::DelayLine<float>& delay, float* const* channels, int numChannels, int numSamples) noexcept
+void runThroughDelay (juce::dsp::DelayLine<float>& delay, float* const* channels, int numChannels,
+                      int numSamples) noexcept
 {
     for (int c = 0; c < numChannels; ++c)
     {
@@ -52,8 +53,22 @@ void QLMorvaneBassBoosterAudioProcessor::processAudio (juce::AudioBuffer<float>&
     const int numSamples = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
 
-    if (numSamples == 0 || numChannels == 0 || preparedBlockSize < 1 || ! (preparedSampleRate > 0.0))
+    // Before any preparation the delay lines and buffers do not exist yet: leave the block alone.
+    if (numSamples == 0 || numChannels == 0 || preparedBlockSize < 1 || !(preparedSampleRate > 0.0))
         return;
+
+    // After a failed preparation the input passes untouched; about once a second the message
+    // thread is asked to prepare again.
+    if (!dspPrepared.load())
+    {
+        samplesSinceRetry += numSamples;
+        if (samplesSinceRetry >= preparedSampleRate)
+        {
+            samplesSinceRetry = 0;
+            triggerAsyncUpdate();
+        }
+        return;
+    }
 
     // A block longer than the host promised is run in prepared-size pieces: re-preparing here
     // would allocate on the audio thread and restart every module mid-stream.
@@ -69,6 +84,10 @@ void QLMorvaneBassBoosterAudioProcessor::processAudio (juce::AudioBuffer<float>&
     }
 
     const int pathChannels = juce::jmin (numChannels, dryBuffer.getNumChannels());
+
+    // A host that hands over non-finite samples would otherwise leave NaN in every delay line
+    // and filter state for good.
+    replaceNonFinite (buffer, numSamples);
 
     inputGainSmoother.setTargetValue (gainFromDb (inputGainDb.load()));
     outputGainSmoother.setTargetValue (gainFromDb (outputGainDb.load()));
@@ -93,16 +112,17 @@ void QLMorvaneBassBoosterAudioProcessor::processAudio (juce::AudioBuffer<float>&
 
     if (oversampling != nullptr)
     {
-        juce::dsp::AudioBlock<float> hostBlock (buffer.getArrayOfWritePointers(), (size_t) pathChannels, (size_t) numSamples);
+        juce::dsp::AudioBlock<float> hostBlock (buffer.getArrayOfWritePointers(), (size_t) pathChannels,
+                                                (size_t) numSamples);
         auto block = oversampling->processSamplesUp (hostBlock);
         const int upSamples = (int) block.getNumSamples();
 
-        std::array<float*, 2> upChannels {};
+        std::array<float*, 2> upChannels{};
         for (int c = 0; c < juce::jmin (pathChannels, 2); ++c)
             upChannels[(size_t) c] = block.getChannelPointer ((size_t) c);
 
         // processSamplesUp hands back at most the oversampler's channels; more than two never occur.
-        std::array<float*, 8> allUp {};
+        std::array<float*, 8> allUp{};
         for (int c = 0; c < pathChannels; ++c)
             allUp[(size_t) c] = block.getChannelPointer ((size_t) c);
 
@@ -164,12 +184,13 @@ void QLMorvaneBassBoosterAudioProcessor::processAudio (juce::AudioBuffer<float>&
     outputGainSmoother.applyGain (buffer, numSamples);
 
     applyBypassCrossfade (buffer, numSamples);
+    replaceNonFinite (buffer, numSamples);
 
     pushAnalysis (buffer, numSamples, outputAnalyser, outputRms);
 }
 
 void QLMorvaneBassBoosterAudioProcessor::runPaths (float* const* channels, int numChannels, int numSamples,
-                                                    bool bassActive, bool subActive, bool bassSolo, bool subSolo)
+                                                   bool bassActive, bool subActive, bool bassSolo, bool subSolo)
 {
     for (int c = 0; c < numChannels; ++c)
     {
@@ -186,17 +207,29 @@ void QLMorvaneBassBoosterAudioProcessor::runPaths (float* const* channels, int n
     // The modules see buffers of exactly this block's channels and length.
     juce::AudioBuffer<float> bassPath (bassStackPathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
     if (bassActive)
+    {
         bassStack.process (bassPath, numSamples);
+        if (replaceNonFinite (bassPath, numSamples))
+            bassStack.reset();
+    }
     else
+    {
         bassPath.clear();
+    }
 
     if (pathsDelayed)
         runThroughDelay (subEnginePathDelay, subEnginePathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
     juce::AudioBuffer<float> subPath (subEnginePathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
     if (subActive)
+    {
         subEngine.process (subPath, numSamples);
+        if (replaceNonFinite (subPath, numSamples))
+            subEngine.reset();
+    }
     else
+    {
         subPath.clear();
+    }
 
     for (int c = 0; c < numChannels; ++c)
     {
@@ -212,7 +245,8 @@ void QLMorvaneBassBoosterAudioProcessor::runPaths (float* const* channels, int n
         }
         else
         {
-            juce::FloatVectorOperations::add (mainPathBuffer.getWritePointer (c), bassStackPathBuffer.getReadPointer (c), numSamples);
+            juce::FloatVectorOperations::add (mainPathBuffer.getWritePointer (c),
+                                              bassStackPathBuffer.getReadPointer (c), numSamples);
             juce::FloatVectorOperations::copy (out, mainPathBuffer.getReadPointer (c), numSamples);
             juce::FloatVectorOperations::add (out, subEnginePathBuffer.getReadPointer (c), numSamples);
         }
@@ -221,15 +255,40 @@ void QLMorvaneBassBoosterAudioProcessor::runPaths (float* const* channels, int n
 
 void QLMorvaneBassBoosterAudioProcessor::processFxChain (juce::AudioBuffer<float>& buffer)
 {
-    forEachChainModule ([&buffer] (auto& module) {
-        if (passesRunTest (module))
-            module.process (buffer);
-    });
+    // A module whose state went non-finite starts afresh, and its block stays finite.
+    forEachChainModule (
+        [&buffer] (auto& module)
+        {
+            if (passesRunTest (module))
+            {
+                module.process (buffer);
+                if (replaceNonFinite (buffer, buffer.getNumSamples()))
+                    module.reset();
+            }
+        });
+}
+
+bool QLMorvaneBassBoosterAudioProcessor::replaceNonFinite (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    bool found = false;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        auto* data = buffer.getWritePointer (c);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (!std::isfinite (data[i]))
+            {
+                data[i] = 0.0f;
+                found = true;
+            }
+        }
+    }
+    return found;
 }
 
 void QLMorvaneBassBoosterAudioProcessor::applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    const bool active = ! bypassOn.load();
+    const bool active = !bypassOn.load();
     const int numChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
     auto* stateRing = bypassStateDelay.getWritePointer (0);
     const int ringLength = bypassStateDelay.getNumSamples();
@@ -254,7 +313,8 @@ void QLMorvaneBassBoosterAudioProcessor::applyBypassCrossfade (juce::AudioBuffer
         // The gains change only while the fade moves, so the trigonometry is done only then.
         if (bypassFadePosition != fadeGainsPosition)
         {
-            const float angle = (float) bypassFadePosition / (float) bypassFadeLength * juce::MathConstants<float>::halfPi;
+            const float angle =
+                (float) bypassFadePosition / (float) bypassFadeLength * juce::MathConstants<float>::halfPi;
             fadeSin = std::sin (angle);
             fadeCos = std::cos (angle);
             fadeGainsPosition = bypassFadePosition;
@@ -271,13 +331,14 @@ void QLMorvaneBassBoosterAudioProcessor::applyBypassCrossfade (juce::AudioBuffer
 }
 
 void QLMorvaneBassBoosterAudioProcessor::pushAnalysis (const juce::AudioBuffer<float>& buffer, int numSamples,
-                                                        SpectrumAnalyser& analyser, std::array<std::atomic<float>, 2>& levels)
+                                                       SpectrumAnalyser& analyser,
+                                                       std::array<std::atomic<float>, 2>& levels)
 {
     const int numChannels = buffer.getNumChannels();
     const bool cleared = buffer.hasBeenCleared();
 
     analysisBuffer.clear (0, 0, numSamples);
-    if (! cleared)
+    if (!cleared)
         for (int c = 0; c < numChannels; ++c)
             analysisBuffer.addFrom (0, 0, buffer, c, 0, numSamples, 1.0f / (float) numChannels);
 

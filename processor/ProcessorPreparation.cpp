@@ -10,7 +10,8 @@ void setSizeIfDifferent (juce::AudioBuffer<float>& buffer, int numChannels, int 
     buffer.clear();
 }
 
-void prepareDelay (juce::dsp::DelayLine<float>& delay, const juce::dsp::ProcessSpec& spec, int maximumDelay, int delaySamples)
+void prepareDelay (juce::dsp::DelayLine<float>& delay, const juce::dsp::ProcessSpec& spec, int maximumDelay,
+                   int delaySamples)
 {
     delay.prepare (spec);
     delay.setMaximumDelayInSamples (maximumDelay);
@@ -45,7 +46,7 @@ void QLMorvaneBassBoosterAudioProcessor::prepareToPlay (double sampleRate, int m
 
 void QLMorvaneBassBoosterAudioProcessor::prepareDsp()
 {
-    if (! (preparedSampleRate > 0.0) || preparedBlockSize < 1)
+    if (!(preparedSampleRate > 0.0) || preparedBlockSize < 1)
         return;
 
     const auto numChannels = (juce::uint32) juce::jmax (1, getTotalNumInputChannels());
@@ -64,29 +65,41 @@ void QLMorvaneBassBoosterAudioProcessor::prepareDsp()
     {
         // Rebuilt for a new channel count too: the oversampler cannot process more channels
         // than it was built with.
-        if (order != preparedOversamplingOrder || oversampling == nullptr
-            || oversampling->numChannels != (size_t) numChannels)
+        if (order != preparedOversamplingOrder || oversampling == nullptr ||
+            oversampling->numChannels != (size_t) numChannels)
         {
             preparedOversamplingOrder = order;
             oversampling = std::make_unique<juce::dsp::Oversampling<float>> (
-                numChannels, (size_t) order, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
+                numChannels, (size_t) order, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true,
+                true); // integer latency, so the dry copy lines up with the wet path exactly
         }
 
         oversampling->initProcessing ((size_t) preparedBlockSize);
         oversampling->reset();
     }
 
-    const juce::dsp::ProcessSpec oversampledSpec { preparedSampleRate * factor, (juce::uint32) (preparedBlockSize * factor), numChannels };
-    const juce::dsp::ProcessSpec hostSpec { preparedSampleRate, (juce::uint32) preparedBlockSize, numChannels };
+    const juce::dsp::ProcessSpec oversampledSpec{preparedSampleRate * factor,
+                                                 (juce::uint32) (preparedBlockSize * factor), numChannels};
+    const juce::dsp::ProcessSpec hostSpec{preparedSampleRate, (juce::uint32) preparedBlockSize, numChannels};
 
     mainPathDelay.prepare (oversampledSpec);
     subEnginePathDelay.prepare (oversampledSpec);
 
-    forEachModule ([&] (auto& module) { module.prepare (oversampledSpec); });
-    forEachModule ([] (auto& module) { module.reset(); });
+    // A module may fail to prepare (the pitch shifter cannot always be built). The processor then
+    // passes its input through untouched and tries again later, rather than letting the
+    // exception reach the host or running half-prepared modules.
+    try
+    {
+        prepareModules (oversampledSpec);
+        dspPrepared = true;
+    }
+    catch (...)
+    {
+        dspPrepared = false;
+    }
 
     const int bassLatency = bassStack.latencySamples;
-    for (auto* delay : { &mainPathDelay, &subEnginePathDelay })
+    for (auto* delay : {&mainPathDelay, &subEnginePathDelay})
     {
         delay->setMaximumDelayInSamples (2 * bassLatency);
         delay->setDelay ((float) bassLatency);
@@ -107,7 +120,8 @@ void QLMorvaneBassBoosterAudioProcessor::prepareDsp()
     const int stateRingLength = juce::jmax (1, totalLatencySamples);
     if (bypassStateDelay.getNumChannels() != 1 || bypassStateDelay.getNumSamples() != stateRingLength)
         bypassStateDelay.setSize (1, stateRingLength);
-    juce::FloatVectorOperations::fill (bypassStateDelay.getWritePointer (0), bypassOn.load() ? 0.0f : 1.0f, stateRingLength);
+    juce::FloatVectorOperations::fill (bypassStateDelay.getWritePointer (0), bypassOn.load() ? 0.0f : 1.0f,
+                                       stateRingLength);
     bypassStateWriteIndex = 0;
 
     const int ramp = (int) std::floor (preparedSampleRate * 0.02);
@@ -116,6 +130,12 @@ void QLMorvaneBassBoosterAudioProcessor::prepareDsp()
     FxModuleFrame::settle (mixSmoother, ramp, mix.load());
 
     applyAllParameters();
+}
+
+void QLMorvaneBassBoosterAudioProcessor::prepareModules (const juce::dsp::ProcessSpec& spec)
+{
+    forEachModule ([&] (auto& module) { module.prepare (spec); });
+    forEachModule ([] (auto& module) { module.reset(); });
 }
 
 void QLMorvaneBassBoosterAudioProcessor::releaseResources()
@@ -136,22 +156,14 @@ void QLMorvaneBassBoosterAudioProcessor::releaseResources()
 
 void QLMorvaneBassBoosterAudioProcessor::handleAsyncUpdate()
 {
-    if (! (preparedSampleRate > 0.0) || preparedBlockSize < 1)
+    if (!(preparedSampleRate > 0.0) || preparedBlockSize < 1)
         return;
 
     suspendProcessing (true);
 
-    // Processing must not stay suspended if a module fails to prepare; the plug-in then keeps
-    // running on what the last good preparation left.
-    try
-    {
-        prepareDsp();
-    }
-    catch (...)
-    {
-    }
+    prepareDsp(); // never throws: a failed module preparation leaves dspPrepared false
 
-    for (auto* buffer : { &dryBuffer, &mainPathBuffer, &bassStackPathBuffer, &subEnginePathBuffer })
+    for (auto* buffer : {&dryBuffer, &mainPathBuffer, &bassStackPathBuffer, &subEnginePathBuffer})
         buffer->clear();
 
     bassStack.clearScopes();

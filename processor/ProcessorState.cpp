@@ -5,13 +5,18 @@
 namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356;
-}
+const juce::Identifier midiMappingsType{"MIDI_MAPPINGS"};
+} // namespace
 
 void QLMorvaneBassBoosterAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    midiLearnManager.saveToState();
+    // The mappings go into the copy that is written, so saving never touches the live tree,
+    // which other threads may be reading.
+    auto state = parameters.copyState();
+    state.removeChild (state.getChildWithName (midiMappingsType), nullptr);
+    state.appendChild (midiLearnManager.createMappingsTree(), nullptr);
 
-    if (auto xml = parameters.copyState().createXml())
+    if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
@@ -41,10 +46,23 @@ void QLMorvaneBassBoosterAudioProcessor::setStateInformation (const void* data, 
 
     // Factory presets use the root "PARAMS"; either name is taken in any letter case and stored
     // under the state's own type, so later saves and look-ups see the same tree type.
-    if (! xml->getTagName().equalsIgnoreCase ("PARAMS") && ! xml->getTagName().equalsIgnoreCase (stateType))
+    if (!xml->getTagName().equalsIgnoreCase ("PARAMS") && !xml->getTagName().equalsIgnoreCase (stateType))
         return;
 
     xml->setTagName (stateType);
+
+    // A value that is not a finite number ("nan", "inf") falls back to the parameter's default.
+    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+    {
+        if (auto* parameter = parameters.getParameter (child->getStringAttribute ("id")))
+        {
+            const auto text = child->getStringAttribute ("value").trim();
+            const auto value = text.getDoubleValue();
+            const bool numeric = text.containsOnly ("0123456789+-.eE") && text.isNotEmpty();
+            if (!numeric || !std::isfinite (value))
+                child->setAttribute ("value", (double) parameter->convertFrom0to1 (parameter->getDefaultValue()));
+        }
+    }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
     applyAllParameters();

@@ -3,7 +3,8 @@
 SpectrumAnalyser::SpectrumAnalyser()
 {
     for (int j = 0; j < fftSize; ++j)
-        window[(size_t) j] = 0.5f * (1.0f - std::cos (2.0f * juce::MathConstants<float>::pi * (float) j / (float) (fftSize - 1)));
+        window[(size_t) j] =
+            0.5f * (1.0f - std::cos (2.0f * juce::MathConstants<float>::pi * (float) j / (float) (fftSize - 1)));
 
     clear();
 }

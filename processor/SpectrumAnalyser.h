@@ -37,21 +37,21 @@ public:
 private:
     void makeFrame() noexcept;
 
-    juce::dsp::FFT fft { fftOrder };
-    std::array<float, 2 * fftSize> fftData {};
-    std::array<float, fftSize> rawFrame {}; // unwindowed copy, so the next frame can overlap by half
-    std::array<float, fftSize> window {};
+    juce::dsp::FFT fft{fftOrder};
+    std::array<float, 2 * fftSize> fftData{};
+    std::array<float, fftSize> rawFrame{}; // unwindowed copy, so the next frame can overlap by half
+    std::array<float, fftSize> window{};
     int writeIndex = 0;
-    std::array<std::atomic<float>, numBins> binsDb {};
-    std::atomic<int> sequence { 0 };
-    std::atomic<bool> frameReady { false };
-    std::array<float, numBins> lastGoodFrame {};
+    std::array<std::atomic<float>, numBins> binsDb{};
+    std::atomic<int> sequence{0};
+    std::atomic<bool> frameReady{false};
+    std::array<float, numBins> lastGoodFrame{};
 };
 
 template <typename BetweenCopyAndCheck>
 void SpectrumAnalyser::readSpectrumWith (float* destination, BetweenCopyAndCheck&& between) noexcept
 {
-    if (! frameReady.load (std::memory_order_acquire))
+    if (!frameReady.load (std::memory_order_acquire))
     {
         std::fill (destination, destination + numDisplayValues, -60.0f);
         return;

@@ -19,6 +19,9 @@ public:
 
     void loadFromState() {}
 
+    /** The mappings as the "MIDI_MAPPINGS" child of a saved state. */
+    juce::ValueTree createMappingsTree() const { return juce::ValueTree ("MIDI_MAPPINGS"); }
+
 private:
     juce::AudioProcessorValueTreeState& parameters;
 };

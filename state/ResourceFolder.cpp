@@ -1,6 +1,5 @@
 #include "ResourceFolder.h"
 
-
 juce::File getResourcesFolderFor (const juce::File& libraryFile)
 {
     const auto libraryFolder = libraryFile.getParentDirectory();
@@ -23,19 +22,21 @@ juce::File getResourcesFolder()
 
 juce::Typeface::Ptr TypefaceCache::get()
 {
-    std::call_once (loaded, [this] {
-        const auto file = folder().getChildFile ("DMSans-Regular.ttf");
-        juce::MemoryBlock data;
+    std::call_once (loaded,
+                    [this]
+                    {
+                        const auto file = folder().getChildFile ("DMSans-Regular.ttf");
+                        juce::MemoryBlock data;
 
-        if (file.existsAsFile() && file.loadFileAsData (data) && data.getSize() > 0)
-            typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
-    });
+                        if (file.existsAsFile() && file.loadFileAsData (data) && data.getSize() > 0)
+                            typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+                    });
 
     return typeface;
 }
 
 juce::Typeface::Ptr getCustomTypeface()
 {
-    static TypefaceCache cache { [] { return getResourcesFolder(); } };
+    static TypefaceCache cache{[] { return getResourcesFolder(); }};
     return cache.get();
 }

@@ -26,7 +26,7 @@ TEST (AnalogStageFilter, DelaysBySixteenSamples)
 TEST (AnalogStageFilter, FlatAboveFiftyHertzAndAHighPassBelow)
 {
     const auto response = cascadeImpulseResponse (1 << 18);
-    for (double f : { 60.0, 200.0, 1000.0, 5000.0, 15000.0 })
+    for (double f : {60.0, 200.0, 1000.0, 5000.0, 15000.0})
         EXPECT_NEAR (responseDbAt (response, f, 44100.0), 0.0, 0.015) << f;
 
     EXPECT_NEAR (responseDbAt (response, 5.0, 44100.0), -3.0, 0.3);
@@ -88,7 +88,8 @@ TEST (PinkNoise, StaysInRangeAndIsLowHeavy)
     mean /= (double) noise.size();
     for (auto& v : noise)
         v -= (float) mean;
-    const auto bandPower = [&noise] (double from, double to) {
+    const auto bandPower = [&noise] (double from, double to)
+    {
         double sum = 0.0;
         int count = 0;
         for (double f = from; f <= to; f += (to - from) / 20.0, ++count)

@@ -24,12 +24,14 @@ std::vector<float> dcBlocked (const std::vector<float>& x, double sampleRate)
 
 int peakIndex (const std::vector<float>& x)
 {
-    return (int) std::distance (x.begin(), std::max_element (x.begin(), x.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); }));
+    return (int) std::distance (
+        x.begin(),
+        std::max_element (x.begin(), x.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); }));
 }
 
 TEST (AudioRoutine, FreshInstanceIsTheDcBlockedInput)
 {
-    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    for (double rate : {44100.0, 48000.0, 96000.0})
     {
         auto processor = makePreparedProcessor (rate, 256);
         ASSERT_EQ (processor->getLatencySamples(), 0);
@@ -75,26 +77,39 @@ TEST_P (LatencyTest, ReportedLatencyIsWhereAnImpulseArrives)
     input[1000] = 1.0f;
     const auto output = processInBlocks (*processor, bufferFrom (input, 2), 512);
     const auto response = channelOf (output, 0);
-    EXPECT_NEAR (peakIndex (response) - 1000, latency, 1);
+    EXPECT_EQ (peakIndex (response) - 1000, latency);
 
     // The dry path is held back by the same amount: at mix 0 the impulse lands exactly there.
     setParameter (*processor, "mix", 0.0f);
     processor->prepareToPlay (param.sampleRate, 512);
     const auto dry = channelOf (processInBlocks (*processor, bufferFrom (input, 2), 512), 0);
     EXPECT_EQ (peakIndex (dry) - 1000, latency);
+
+    // Half wet with the phase flipped: the two paths line up and cancel.
+    setParameter (*processor, "mix", 50.0f);
+    setParameter (*processor, "phase", 1.0f);
+    processor->prepareToPlay (param.sampleRate, 512);
+    const auto tone = sine (100.0, param.sampleRate, 16384, 0.5f);
+    const auto cancelled = channelOf (processInBlocks (*processor, bufferFrom (tone, 2), 512), 0, 8192);
+    EXPECT_LT (toDb (rms (cancelled) / (0.5 / std::sqrt (2.0))), -60.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndFactors, LatencyTest,
-                          ::testing::Values (LatencyCase { 44100.0, 0, 1 }, LatencyCase { 48000.0, 1, 2 },
-                                             LatencyCase { 48000.0, 2, 4 }, LatencyCase { 44100.0, 3, 8 },
-                                             LatencyCase { 48000.0, 3, 8 }, LatencyCase { 88200.0, 3, 4 },
-                                             LatencyCase { 96000.0, 3, 4 }, LatencyCase { 176400.0, 3, 2 },
-                                             LatencyCase { 192000.0, 3, 2 }, LatencyCase { 384000.0, 3, 1 },
-                                             LatencyCase { 192000.0, 1, 2 }, LatencyCase { 200000.0, 1, 1 }));
+                          ::testing::Values (LatencyCase{44100.0, 0, 1}, LatencyCase{48000.0, 1, 2},
+                                             LatencyCase{48000.0, 2, 4}, LatencyCase{44100.0, 3, 8},
+                                             LatencyCase{48000.0, 3, 8}, LatencyCase{88200.0, 3, 4},
+                                             LatencyCase{96000.0, 3, 4}, LatencyCase{176400.0, 3, 2},
+                                             LatencyCase{192000.0, 3, 2}, LatencyCase{384000.0, 3, 1},
+                                             LatencyCase{192000.0, 1, 2}, LatencyCase{200000.0, 1, 1}),
+                          [] (const auto& info)
+                          {
+                              return "rate" + std::to_string ((int) info.param.sampleRate) + "_oversample" +
+                                     std::to_string (info.param.oversample);
+                          });
 
 TEST (AudioRoutine, OversamplingKeepsTheLevelOfABassTone)
 {
-    for (int oversample : { 1, 2, 3 })
+    for (int oversample : {1, 2, 3})
     {
         auto processor = makePreparedProcessor (48000.0, 512);
         setParameter (*processor, "oversample", (float) oversample);
@@ -162,7 +177,8 @@ TEST (AudioRoutine, BypassFadesToTheRawDelayedInputAfterTheLatency)
     setParameter (*processor, "bypass", 1.0f);
     for (int start = 256; start < buffer.getNumSamples(); start += 256)
     {
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, juce::jmin (256, buffer.getNumSamples() - start));
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start,
+                                        juce::jmin (256, buffer.getNumSamples() - start));
         processor->processBlock (block, midi);
     }
 
@@ -220,11 +236,11 @@ TEST (AudioRoutine, EmptyBlocksAreLeftAlone)
 
 TEST (AudioRoutine, ALongerBlockThanPreparedEqualsItsPieces)
 {
-    for (int oversample : { 0, 2 })
+    for (int oversample : {0, 2})
     {
         auto whole = makePreparedProcessor (48000.0, 256);
         auto pieces = makePreparedProcessor (48000.0, 256);
-        for (auto* p : { whole.get(), pieces.get() })
+        for (auto* p : {whole.get(), pieces.get()})
         {
             setParameter (*p, "oversample", (float) oversample);
             p->prepareToPlay (48000.0, 256);
@@ -270,5 +286,84 @@ TEST (AudioRoutine, OutputIsAlwaysFiniteUnderExtremeSettings)
         processor->processBlock (buffer, midi);
         ASSERT_TRUE (allFiniteAndNormal (buffer)) << block;
     }
+}
+TEST (AudioRoutine, ABlockBeforeAnyPreparationIsLeftUntouched)
+{
+    QLMorvaneBassBoosterAudioProcessor processor;
+    auto buffer = bufferFrom (sine (300.0, 48000.0, 512, 0.5f), 2);
+    const juce::AudioBuffer<float> original (buffer);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (buffer.getSample (0, i), original.getSample (0, i));
+}
+
+TEST (AudioRoutine, NonFiniteInputNeverLeavesAndDoesNotStickInTheState)
+{
+    auto processor = makePreparedProcessor (48000.0, 256);
+    setParameter (*processor, "oversample", 1.0f);
+    setParameter (*processor, "analog", 1.0f);
+    processor->prepareToPlay (48000.0, 256);
+
+    auto poisoned = bufferFrom (sine (200.0, 48000.0, 256, 0.5f), 2);
+    poisoned.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
+    poisoned.setSample (1, 20, std::numeric_limits<float>::infinity());
+    juce::MidiBuffer midi;
+    processor->processBlock (poisoned, midi);
+    EXPECT_TRUE (allFiniteAndNormal (poisoned));
+
+    const auto output = processInBlocks (*processor, bufferFrom (sine (200.0, 48000.0, 9600, 0.5f), 2), 256);
+    EXPECT_TRUE (allFiniteAndNormal (output));
+    EXPECT_NEAR (toDb (amplitudeAt (channelOf (output, 0, 4800), 200.0, 48000.0) / 0.5), 0.0, 0.1);
+}
+
+/** A processor whose module preparation fails a given number of times. */
+class FailingPreparationProcessor : public QLMorvaneBassBoosterAudioProcessor
+{
+public:
+    int failuresLeft = 0;
+
+protected:
+    void prepareModules (const juce::dsp::ProcessSpec& spec) override
+    {
+        if (failuresLeft > 0)
+        {
+            --failuresLeft;
+            throw std::runtime_error ("cannot build the pitch shifter");
+        }
+        QLMorvaneBassBoosterAudioProcessor::prepareModules (spec);
+    }
+};
+
+TEST (AudioRoutine, AFailedPreparationPassesTheInputAndRecovers)
+{
+    FailingPreparationProcessor processor;
+    processor.failuresLeft = 1;
+    setParameter (processor, "output", -12.0f);
+    EXPECT_NO_THROW (processor.prepareToPlay (48000.0, 512));
+    EXPECT_FALSE (processor.isDspPrepared());
+
+    const auto input = sine (220.0, 48000.0, 48000, 0.5f);
+    auto output = processInBlocks (processor, bufferFrom (input, 2), 512);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (output.getSample (0, i), input[(size_t) i]); // untouched, no exception
+    EXPECT_TRUE (processor.isUpdatePending());                  // a retry was asked for
+
+    processor.handleUpdateNowIfNeeded();
+    EXPECT_TRUE (processor.isDspPrepared());
+    EXPECT_FALSE (processor.isSuspended());
+    output = processInBlocks (processor, bufferFrom (input, 2), 512);
+    EXPECT_NEAR (toDb (amplitudeAt (channelOf (output, 0, 24000), 220.0, 48000.0) / 0.5), -12.0, 0.05);
+}
+
+TEST (AudioRoutine, AFailedAsynchronousPreparationDoesNotLeaveProcessingSuspended)
+{
+    FailingPreparationProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.failuresLeft = 1;
+    setParameter (processor, "oversample", 1.0f);
+    EXPECT_NO_THROW (processor.handleUpdateNowIfNeeded());
+    EXPECT_FALSE (processor.isSuspended());
+    EXPECT_FALSE (processor.isDspPrepared());
 }
 } // namespace

@@ -20,7 +20,7 @@ std::vector<float> impulseResponseOf (Section& section, int length)
 TEST (BiquadSection, IdentityUntilDesigned)
 {
     BiquadSection section;
-    for (double x : { 0.5, -1.0, 3.0 })
+    for (double x : {0.5, -1.0, 3.0})
         EXPECT_EQ (section.processSample (x), x);
 }
 
@@ -29,7 +29,7 @@ TEST (BiquadSection, MatchesItsTransferFunction)
     BiquadSection section;
     section.setCoefficients (0.2, 0.3, 0.1, -0.5, 0.25);
     const auto response = impulseResponseOf (section, 4096);
-    for (double f : { 100.0, 3000.0, 15000.0 })
+    for (double f : {100.0, 3000.0, 15000.0})
     {
         const auto z1 = std::polar (1.0, -2.0 * pi * f / 48000.0);
         const auto h = (0.2 + 0.3 * z1 + 0.1 * z1 * z1) / (1.0 - 0.5 * z1 + 0.25 * z1 * z1);
@@ -65,8 +65,14 @@ TEST_P (ShelfSectionTest, ReachesItsGainOnTheShelfAndUnityOffIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (Shelves, ShelfSectionTest,
-                          ::testing::Values (ShelfCase { true, 100.0, 6.0 }, ShelfCase { true, 300.0, -12.0 },
-                                             ShelfCase { false, 6500.0, 6.0 }, ShelfCase { false, 4500.0, -6.0 }));
+                          ::testing::Values (ShelfCase{true, 100.0, 6.0}, ShelfCase{true, 300.0, -12.0},
+                                             ShelfCase{false, 6500.0, 6.0}, ShelfCase{false, 4500.0, -6.0}),
+                          [] (const auto& info)
+                          {
+                              return std::string (info.param.low ? "low" : "high") +
+                                     std::to_string ((int) info.param.frequency) +
+                                     (info.param.gainDb < 0 ? "_cut" : "_boost");
+                          });
 
 TEST (ShelfSection, ZeroDecibelsIsTheIdentity)
 {
@@ -87,9 +93,9 @@ TEST (SaturatorOutputFilter, SilentUntilPreparedThenPicksTheNearestRow)
     {
         double rate, expectedGain;
     };
-    for (const auto& c : { Case { 44100.0, 0.9969495281953 }, Case { 46050.0, 0.9969495281953 },
-                           Case { 47000.0, 0.9967253989774 }, Case { 88200.0, 0.9942972108453 },
-                           Case { 192000.0, 0.9938164626938 }, Case { 384000.0, 0.9938164626938 } })
+    for (const auto& c :
+         {Case{44100.0, 0.9969495281953}, Case{46050.0, 0.9969495281953}, Case{47000.0, 0.9967253989774},
+          Case{88200.0, 0.9942972108453}, Case{192000.0, 0.9938164626938}, Case{384000.0, 0.9938164626938}})
     {
         filter.prepare (c.rate);
         EXPECT_EQ (filter.b0, c.expectedGain) << c.rate;

@@ -30,22 +30,24 @@ TEST_P (ParameterRoutingTest, ValueReachesItsField)
 
 INSTANTIATE_TEST_SUITE_P (
     Routes, ParameterRoutingTest,
-    ::testing::Values (RoutingCase { "input", 6.0f, [] (Processor& p) { return p.inputGainDb.load(); }, 6.0f },
-                       RoutingCase { "output", -12.5f, [] (Processor& p) { return p.outputGainDb.load(); }, -12.5f },
-                       RoutingCase { "mix", 50.0f, [] (Processor& p) { return p.mix.load(); }, 0.5f },
-                       RoutingCase { "phase", 1.0f, [] (Processor& p) { return p.phaseDegrees.load(); }, 180.0f },
-                       RoutingCase { "analog", 1.0f, [] (Processor& p) { return (float) p.analogOn.load(); }, 1.0f },
-                       RoutingCase { "bypass", 1.0f, [] (Processor& p) { return (float) p.bypassOn.load(); }, 1.0f },
-                       RoutingCase { "oversample", 3.0f, [] (Processor& p) { return (float) p.oversamplingOrder.load(); }, 3.0f },
-                       RoutingCase { "quality", 1.0f, [] (Processor& p) { return (float) p.bassStack.quality.load(); }, 1.0f },
-                       RoutingCase { "bassStackMix", 40.0f, [] (Processor& p) { return p.bassStack.getMix(); }, 0.4f },
-                       RoutingCase { "bassStackSolo", 1.0f, [] (Processor& p) { return (float) p.bassStack.solo.load(); }, 1.0f },
-                       RoutingCase { "subEngineWave", 3.0f, [] (Processor& p) { return (float) p.subEngine.wave.load(); }, 3.0f },
-                       RoutingCase { "subEngineSolo", 1.0f, [] (Processor& p) { return (float) p.subEngine.solo.load(); }, 1.0f },
-                       RoutingCase { "wobblerMix", 100.0f, [] (Processor& p) { return p.wobbler.getMix(); }, 1.0f },
-                       RoutingCase { "limitMix", 25.0f, [] (Processor& p) { return p.limit.getMix(); }, 0.25f },
-                       RoutingCase { "bitcrushBits", 4.0f, [] (Processor& p) { return p.bitcrush.bits.load(); }, 4.0f },
-                       RoutingCase { "degradeSmooth", 0.0f, [] (Processor& p) { return (float) p.degrade.smooth.load(); }, 0.0f }));
+    ::testing::Values (
+        RoutingCase{"input", 6.0f, [] (Processor& p) { return p.inputGainDb.load(); }, 6.0f},
+        RoutingCase{"output", -12.5f, [] (Processor& p) { return p.outputGainDb.load(); }, -12.5f},
+        RoutingCase{"mix", 50.0f, [] (Processor& p) { return p.mix.load(); }, 0.5f},
+        RoutingCase{"phase", 1.0f, [] (Processor& p) { return p.phaseDegrees.load(); }, 180.0f},
+        RoutingCase{"analog", 1.0f, [] (Processor& p) { return (float) p.analogOn.load(); }, 1.0f},
+        RoutingCase{"bypass", 1.0f, [] (Processor& p) { return (float) p.bypassOn.load(); }, 1.0f},
+        RoutingCase{"oversample", 3.0f, [] (Processor& p) { return (float) p.oversamplingOrder.load(); }, 3.0f},
+        RoutingCase{"quality", 1.0f, [] (Processor& p) { return (float) p.bassStack.quality.load(); }, 1.0f},
+        RoutingCase{"bassStackMix", 40.0f, [] (Processor& p) { return p.bassStack.getMix(); }, 0.4f},
+        RoutingCase{"bassStackSolo", 1.0f, [] (Processor& p) { return (float) p.bassStack.solo.load(); }, 1.0f},
+        RoutingCase{"subEngineWave", 3.0f, [] (Processor& p) { return (float) p.subEngine.wave.load(); }, 3.0f},
+        RoutingCase{"subEngineSolo", 1.0f, [] (Processor& p) { return (float) p.subEngine.solo.load(); }, 1.0f},
+        RoutingCase{"wobblerMix", 100.0f, [] (Processor& p) { return p.wobbler.getMix(); }, 1.0f},
+        RoutingCase{"limitMix", 25.0f, [] (Processor& p) { return p.limit.getMix(); }, 0.25f},
+        RoutingCase{"bitcrushBits", 4.0f, [] (Processor& p) { return p.bitcrush.bits.load(); }, 4.0f},
+        RoutingCase{"degradeSmooth", 0.0f, [] (Processor& p) { return (float) p.degrade.smooth.load(); }, 0.0f}),
+    [] (const auto& info) { return std::string (info.param.id); });
 
 TEST (ParameterRouting, OnlyPreparationParametersRequestRePreparation)
 {
@@ -97,5 +99,17 @@ TEST (ParameterRouting, RePreparationBeforeTheFirstPreparationDoesNothing)
     EXPECT_EQ (processor.preparedSampleRate, 0.0);
     EXPECT_EQ (processor.oversampling, nullptr);
     EXPECT_FALSE (processor.isSuspended());
+}
+TEST (ParameterRouting, NonFiniteValuesFallBackToTheDefault)
+{
+    Processor processor;
+    processor.parameterChanged ("input", std::numeric_limits<float>::quiet_NaN());
+    processor.parameterChanged ("mix", std::numeric_limits<float>::infinity());
+    processor.parameterChanged ("wobblerRate", -std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ (processor.inputGainDb.load(), 0.0f);
+    EXPECT_FLOAT_EQ (processor.mix.load(), 1.0f);
+
+    processor.parameterChanged ("output", 99.0f); // and finite values are clamped
+    EXPECT_FLOAT_EQ (processor.outputGainDb.load(), 24.0f);
 }
 } // namespace

@@ -25,13 +25,20 @@ TEST_P (BusLayoutTest, AcceptsOnlyMatchingMonoOrStereo)
 
 INSTANTIATE_TEST_SUITE_P (
     Layouts, BusLayoutTest,
-    ::testing::Values (LayoutCase { juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true },
-                       LayoutCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
-                       LayoutCase { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), false },
-                       LayoutCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false },
-                       LayoutCase { juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(), false },
-                       LayoutCase { juce::AudioChannelSet::quadraphonic(), juce::AudioChannelSet::quadraphonic(), false },
-                       LayoutCase { juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(), false }));
+    ::testing::Values (LayoutCase{juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true},
+                       LayoutCase{juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true},
+                       LayoutCase{juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), false},
+                       LayoutCase{juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false},
+                       LayoutCase{juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(),
+                                  false},
+                       LayoutCase{juce::AudioChannelSet::quadraphonic(), juce::AudioChannelSet::quadraphonic(), false},
+                       LayoutCase{juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(), false}),
+    [] (const auto& info)
+    {
+        const auto name = [] (const juce::AudioChannelSet& set)
+        { return set.isDisabled() ? juce::String ("disabled") : juce::String (set.size()) + "ch"; };
+        return (name (info.param.input) + "_to_" + name (info.param.output)).toStdString();
+    });
 
 TEST (ProcessorShell, BusesAreInAndOutStereoByDefault)
 {
@@ -57,7 +64,7 @@ TEST (ProcessorShell, ConstantAnswers)
     EXPECT_EQ (processor.getBypassParameter(), nullptr);
     EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 0.0);
 
-    for (int index : { -1, 0, 1, 99 })
+    for (int index : {-1, 0, 1, 99})
         EXPECT_TRUE (processor.getProgramName (index).isEmpty());
 
     processor.setCurrentProgram (3);

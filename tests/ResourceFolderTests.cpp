@@ -59,10 +59,16 @@ TEST_F (ResourceFolderTest, AFileNamedResourcesIsNotAFolder)
 TEST_F (ResourceFolderTest, TypefaceLoadsFromTheFolder)
 {
     const auto folder = makeFolder ("Resources");
-    ASSERT_TRUE (juce::File (MORVANE_SOURCE_DIR "/resources/DMSans-Regular.ttf").copyFileTo (folder.getChildFile ("DMSans-Regular.ttf")));
+    ASSERT_TRUE (juce::File (MORVANE_SOURCE_DIR "/resources/DMSans-Regular.ttf")
+                     .copyFileTo (folder.getChildFile ("DMSans-Regular.ttf")));
 
     int lookups = 0;
-    TypefaceCache cache ([&] { ++lookups; return folder; });
+    TypefaceCache cache (
+        [&]
+        {
+            ++lookups;
+            return folder;
+        });
     auto typeface = cache.get();
     ASSERT_NE (typeface, nullptr);
     EXPECT_EQ (typeface->getName(), "DM Sans");
@@ -74,11 +80,17 @@ TEST_F (ResourceFolderTest, AMissingTypefaceIsNeverRetried)
 {
     const auto folder = makeFolder ("Resources");
     int lookups = 0;
-    TypefaceCache cache ([&] { ++lookups; return folder; });
+    TypefaceCache cache (
+        [&]
+        {
+            ++lookups;
+            return folder;
+        });
     EXPECT_EQ (cache.get(), nullptr);
 
     // Restoring the file later changes nothing: the first answer stands.
-    ASSERT_TRUE (juce::File (MORVANE_SOURCE_DIR "/resources/DMSans-Regular.ttf").copyFileTo (folder.getChildFile ("DMSans-Regular.ttf")));
+    ASSERT_TRUE (juce::File (MORVANE_SOURCE_DIR "/resources/DMSans-Regular.ttf")
+                     .copyFileTo (folder.getChildFile ("DMSans-Regular.ttf")));
     EXPECT_EQ (cache.get(), nullptr);
     EXPECT_EQ (lookups, 1);
 }
@@ -93,7 +105,8 @@ TEST_F (ResourceFolderTest, AFolderNamedLikeTheTypefaceGivesNull)
 
 TEST (BuiltResources, EveryFormatHasItsResourcesFolderWithTheTypeface)
 {
-    for (const auto* relative : { "/VST3/MorvaneZR.vst3/Contents/Resources", "/LV2/MorvaneZR.lv2/Resources", "/Standalone/Resources" })
+    for (const auto* relative :
+         {"/VST3/MorvaneZR.vst3/Contents/Resources", "/LV2/MorvaneZR.lv2/Resources", "/Standalone/Resources"})
     {
         const juce::File folder (juce::String (MORVANE_ARTEFACTS_DIR) + relative);
         EXPECT_TRUE (folder.getChildFile ("DMSans-Regular.ttf").existsAsFile()) << folder.getFullPathName();
@@ -101,6 +114,7 @@ TEST (BuiltResources, EveryFormatHasItsResourcesFolderWithTheTypeface)
 
     // And the VST3's library finds it from where it lies.
     const juce::File library (MORVANE_ARTEFACTS_DIR "/VST3/MorvaneZR.vst3/Contents/x86_64-linux/MorvaneZR.so");
-    EXPECT_EQ (getResourcesFolderFor (library), juce::File (MORVANE_ARTEFACTS_DIR "/VST3/MorvaneZR.vst3/Contents/Resources"));
+    EXPECT_EQ (getResourcesFolderFor (library),
+               juce::File (MORVANE_ARTEFACTS_DIR "/VST3/MorvaneZR.vst3/Contents/Resources"));
 }
 } // namespace

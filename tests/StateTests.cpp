@@ -68,7 +68,9 @@ TEST (State, RoundTripIntoAFreshInstanceReproducesEverything)
     restored.setStateInformation (saved.getData(), (int) saved.getSize());
 
     for (const auto* id : ParameterIds::all())
-        EXPECT_FLOAT_EQ (restored.parameters.getRawParameterValue (*id)->load(), source.parameters.getRawParameterValue (*id)->load()) << *id;
+        EXPECT_FLOAT_EQ (restored.parameters.getRawParameterValue (*id)->load(),
+                         source.parameters.getRawParameterValue (*id)->load())
+            << *id;
 
     EXPECT_EQ (restored.parameters.state.getProperty ("presetName").toString(), "Deep Floor");
     EXPECT_EQ ((int) restored.parameters.state.getProperty ("presetIndex"), 12);
@@ -80,11 +82,13 @@ TEST (State, RoundTripIntoAFreshInstanceReproducesEverything)
 
 TEST (State, PresetRootIsAcceptedInAnyCase)
 {
-    for (const auto* root : { "PARAMS", "params", "Parameters" })
+    for (const auto* root : {"PARAMS", "params", "Parameters"})
     {
         QLMorvaneBassBoosterAudioProcessor processor;
-        const auto text = juce::String ("<?xml version=\"1.0\"?><") + root + " presetName=\"From Preset\">"
-                          "<PARAM id=\"mix\" value=\"25\"/><PARAM id=\"wobblerRate\" value=\"7.5\"/></" + root + ">";
+        const auto text = juce::String ("<?xml version=\"1.0\"?><") + root +
+                          " presetName=\"From Preset\">"
+                          "<PARAM id=\"mix\" value=\"25\"/><PARAM id=\"wobblerRate\" value=\"7.5\"/></" +
+                          root + ">";
         const auto block = wrap (text);
         processor.setStateInformation (block.getData(), (int) block.getSize());
 
@@ -118,7 +122,8 @@ TEST (State, RefusedBlocksChangeNothing)
     cases.emplace_back ("top bit set", wrap (good, (juce::int32) 0x80000010));
     cases.emplace_back ("other root", wrap ("<SOMETHING><PARAM id=\"mix\" value=\"10\"/></SOMETHING>"));
     cases.emplace_back ("not xml", wrap ("this is not xml at all"));
-    cases.emplace_back ("doctype", wrap ("<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS [<!ENTITY a \"aaaaaaaa\">]><PARAMETERS><PARAM id=\"mix\" value=\"10\"/></PARAMETERS>"));
+    cases.emplace_back ("doctype", wrap ("<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS [<!ENTITY a "
+                                         "\"aaaaaaaa\">]><PARAMETERS><PARAM id=\"mix\" value=\"10\"/></PARAMETERS>"));
 
     for (const auto& [what, block] : cases)
     {
@@ -128,5 +133,38 @@ TEST (State, RefusedBlocksChangeNothing)
         EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("mix")->load(), 80.0f) << what;
         EXPECT_EQ (processor.parameters.state.getProperty ("presetName").toString(), "Default") << what;
     }
+}
+TEST (State, NonFiniteValuesInABlockBecomeDefaults)
+{
+    QLMorvaneBassBoosterAudioProcessor processor;
+    const auto block =
+        wrap ("<PARAMETERS><PARAM id=\"input\" value=\"nan\"/><PARAM id=\"mix\" value=\"inf\"/>"
+              "<PARAM id=\"output\" value=\"-6\"/><PARAM id=\"limitCeiling\" value=\"-INF\"/></PARAMETERS>");
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("input")->load(), 0.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("mix")->load(), 100.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("limitCeiling")->load(), 0.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("output")->load(), -6.0f);
+    EXPECT_FLOAT_EQ (processor.inputGainDb.load(), 0.0f);
+}
+
+TEST (State, SavingLeavesTheLiveTreeAlone)
+{
+    QLMorvaneBassBoosterAudioProcessor processor;
+    const auto before = processor.parameters.state.createCopy();
+    const auto block = stateOf (processor);
+    EXPECT_TRUE (processor.parameters.state.isEquivalentTo (before));
+    EXPECT_GT (block.getSize(), 9u);
+}
+
+TEST (State, ALowerCaseRootIsStoredUnderTheStandardName)
+{
+    QLMorvaneBassBoosterAudioProcessor processor;
+    const auto block = wrap ("<parameters><PARAM id=\"mix\" value=\"30\"/></parameters>");
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    const auto saved = stateOf (processor);
+    const juce::String text (juce::CharPointer_UTF8 (static_cast<const char*> (saved.getData()) + 8));
+    EXPECT_TRUE (text.contains ("<PARAMETERS"));
 }
 } // namespace

@@ -45,13 +45,13 @@ inline std::vector<float> channelOf (const juce::AudioBuffer<float>& buffer, int
     if (count < 0)
         count = buffer.getNumSamples() - start;
     const auto* data = buffer.getReadPointer (channel, start);
-    return { data, data + count };
+    return {data, data + count};
 }
 
 /** Complex response of a finite signal at one frequency (a single DFT bin, any frequency). */
 inline std::complex<double> dftAt (const float* samples, int numSamples, double frequency, double sampleRate)
 {
-    std::complex<double> sum { 0.0, 0.0 };
+    std::complex<double> sum{0.0, 0.0};
     const double w = -2.0 * pi * frequency / sampleRate;
     for (int n = 0; n < numSamples; ++n)
         sum += (double) samples[n] * std::polar (1.0, w * n);
@@ -61,7 +61,8 @@ inline std::complex<double> dftAt (const float* samples, int numSamples, double 
 /** Magnitude in dB of an impulse response at one frequency. */
 inline double responseDbAt (const std::vector<float>& impulseResponse, double frequency, double sampleRate)
 {
-    return 20.0 * std::log10 (std::abs (dftAt (impulseResponse.data(), (int) impulseResponse.size(), frequency, sampleRate)));
+    return 20.0 *
+           std::log10 (std::abs (dftAt (impulseResponse.data(), (int) impulseResponse.size(), frequency, sampleRate)));
 }
 
 /** Amplitude of the component at one frequency in a steady signal (Hann-windowed, so leakage
@@ -99,7 +100,7 @@ inline bool allFiniteAndNormal (const juce::AudioBuffer<float>& buffer)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
             const float v = buffer.getSample (c, i);
-            if (! std::isfinite (v) || (v != 0.0f && std::fpclassify (v) == FP_SUBNORMAL))
+            if (!std::isfinite (v) || (v != 0.0f && std::fpclassify (v) == FP_SUBNORMAL))
                 return false;
         }
     return true;
@@ -115,7 +116,7 @@ inline void setParameter (QLMorvaneBassBoosterAudioProcessor& processor, const j
 
 /** A processor with the given bus width, prepared at rate and block size. */
 inline std::unique_ptr<QLMorvaneBassBoosterAudioProcessor> makePreparedProcessor (double sampleRate, int blockSize,
-                                                                                 int numChannels = 2)
+                                                                                  int numChannels = 2)
 {
     auto processor = std::make_unique<QLMorvaneBassBoosterAudioProcessor>();
     const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -147,7 +148,7 @@ inline juce::AudioBuffer<float> processInBlocks (QLMorvaneBassBoosterAudioProces
 template <typename Module>
 void prepareModule (Module& module, double sampleRate, int blockSize, int numChannels = 2)
 {
-    module.prepare (juce::dsp::ProcessSpec { sampleRate, (juce::uint32) blockSize, (juce::uint32) numChannels });
+    module.prepare (juce::dsp::ProcessSpec{sampleRate, (juce::uint32) blockSize, (juce::uint32) numChannels});
 }
 
 /** Runs a signal through a chain module's process(buffer) in blocks; returns the processed copy. */
