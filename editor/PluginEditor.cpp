@@ -8,8 +8,8 @@ QLMorvaneBassBoosterAudioProcessorEditor::QLMorvaneBassBoosterAudioProcessorEdit
 {
     setResizable (true, true);
     setResizeLimits (800, 500, 1920, 1200);
-    if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio (1.6);
+    if (auto* sizeRules = getConstrainer())
+        sizeRules->setFixedAspectRatio (1.6);
     setSize (960, 600);
 }
 

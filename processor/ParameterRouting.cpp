@@ -38,7 +38,7 @@ void QLMorvaneBassBoosterAudioProcessor::applyParameter (int index, float v)
     using namespace ParameterIds;
 
     // A non-finite value from outside never reaches the audio side.
-    if (!std::isfinite (v))
+    if (! std::isfinite (v))
         v = defaultValues[(size_t) index];
 
     switch (index)

@@ -97,7 +97,7 @@ QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor() :
 
     applyAllParameters();
 
-    if (!parameters.state.hasProperty ("presetName"))
+    if (! parameters.state.hasProperty ("presetName"))
         parameters.state.setProperty ("presetName", "Default", nullptr);
 
     const auto folder = getResourcesFolder();

@@ -54,12 +54,12 @@ void QLMorvaneBassBoosterAudioProcessor::processAudio (juce::AudioBuffer<float>&
     const int numChannels = buffer.getNumChannels();
 
     // Before any preparation the delay lines and buffers do not exist yet: leave the block alone.
-    if (numSamples == 0 || numChannels == 0 || preparedBlockSize < 1 || !(preparedSampleRate > 0.0))
+    if (numSamples == 0 || numChannels == 0 || preparedBlockSize < 1 || ! (preparedSampleRate > 0.0))
         return;
 
     // After a failed preparation the input passes untouched; about once a second the message
     // thread is asked to prepare again.
-    if (!dspPrepared.load())
+    if (! dspPrepared.load())
     {
         samplesSinceRetry += numSamples;
         if (samplesSinceRetry >= preparedSampleRate)
@@ -276,7 +276,7 @@ bool QLMorvaneBassBoosterAudioProcessor::replaceNonFinite (juce::AudioBuffer<flo
         auto* data = buffer.getWritePointer (c);
         for (int i = 0; i < numSamples; ++i)
         {
-            if (!std::isfinite (data[i]))
+            if (! std::isfinite (data[i]))
             {
                 data[i] = 0.0f;
                 found = true;
@@ -288,7 +288,7 @@ bool QLMorvaneBassBoosterAudioProcessor::replaceNonFinite (juce::AudioBuffer<flo
 
 void QLMorvaneBassBoosterAudioProcessor::applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    const bool active = !bypassOn.load();
+    const bool active = ! bypassOn.load();
     const int numChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
     auto* stateRing = bypassStateDelay.getWritePointer (0);
     const int ringLength = bypassStateDelay.getNumSamples();
@@ -338,7 +338,7 @@ void QLMorvaneBassBoosterAudioProcessor::pushAnalysis (const juce::AudioBuffer<f
     const bool cleared = buffer.hasBeenCleared();
 
     analysisBuffer.clear (0, 0, numSamples);
-    if (!cleared)
+    if (! cleared)
         for (int c = 0; c < numChannels; ++c)
             analysisBuffer.addFrom (0, 0, buffer, c, 0, numSamples, 1.0f / (float) numChannels);
 

@@ -22,17 +22,17 @@ void prepareDelay (juce::dsp::DelayLine<float>& delay, const juce::dsp::ProcessS
 
 void QLMorvaneBassBoosterAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    const int blockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    const int blockLength = juce::jmax (1, maximumExpectedSamplesPerBlock);
     const int numChannels = juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels());
 
     preparedSampleRate = sampleRate;
-    preparedBlockSize = blockSize;
+    preparedBlockSize = blockLength;
 
-    setSizeIfDifferent (dryBuffer, numChannels, blockSize);
-    setSizeIfDifferent (mainPathBuffer, numChannels, 8 * blockSize);
-    setSizeIfDifferent (bassStackPathBuffer, numChannels, 8 * blockSize);
-    setSizeIfDifferent (subEnginePathBuffer, numChannels, 8 * blockSize);
-    setSizeIfDifferent (analysisBuffer, 1, blockSize);
+    setSizeIfDifferent (dryBuffer, numChannels, blockLength);
+    setSizeIfDifferent (mainPathBuffer, numChannels, 8 * blockLength);
+    setSizeIfDifferent (bassStackPathBuffer, numChannels, 8 * blockLength);
+    setSizeIfDifferent (subEnginePathBuffer, numChannels, 8 * blockLength);
+    setSizeIfDifferent (analysisBuffer, 1, blockLength);
 
     humPhaseIncrement = (float) (50.0 / sampleRate);
     analogFilter.reset();
@@ -46,7 +46,7 @@ void QLMorvaneBassBoosterAudioProcessor::prepareToPlay (double sampleRate, int m
 
 void QLMorvaneBassBoosterAudioProcessor::prepareDsp()
 {
-    if (!(preparedSampleRate > 0.0) || preparedBlockSize < 1)
+    if (! (preparedSampleRate > 0.0) || preparedBlockSize < 1)
         return;
 
     const auto numChannels = (juce::uint32) juce::jmax (1, getTotalNumInputChannels());
@@ -156,7 +156,7 @@ void QLMorvaneBassBoosterAudioProcessor::releaseResources()
 
 void QLMorvaneBassBoosterAudioProcessor::handleAsyncUpdate()
 {
-    if (!(preparedSampleRate > 0.0) || preparedBlockSize < 1)
+    if (! (preparedSampleRate > 0.0) || preparedBlockSize < 1)
         return;
 
     suspendProcessing (true);

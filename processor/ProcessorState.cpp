@@ -46,7 +46,7 @@ void QLMorvaneBassBoosterAudioProcessor::setStateInformation (const void* data, 
 
     // Factory presets use the root "PARAMS"; either name is taken in any letter case and stored
     // under the state's own type, so later saves and look-ups see the same tree type.
-    if (!xml->getTagName().equalsIgnoreCase ("PARAMS") && !xml->getTagName().equalsIgnoreCase (stateType))
+    if (! xml->getTagName().equalsIgnoreCase ("PARAMS") && ! xml->getTagName().equalsIgnoreCase (stateType))
         return;
 
     xml->setTagName (stateType);
@@ -56,10 +56,10 @@ void QLMorvaneBassBoosterAudioProcessor::setStateInformation (const void* data, 
     {
         if (auto* parameter = parameters.getParameter (child->getStringAttribute ("id")))
         {
-            const auto text = child->getStringAttribute ("value").trim();
-            const auto value = text.getDoubleValue();
-            const bool numeric = text.containsOnly ("0123456789+-.eE") && text.isNotEmpty();
-            if (!numeric || !std::isfinite (value))
+            const auto valueText = child->getStringAttribute ("value").trim();
+            const auto value = valueText.getDoubleValue();
+            const bool numeric = valueText.containsOnly ("0123456789+-.eE") && valueText.isNotEmpty();
+            if (! numeric || ! std::isfinite (value))
                 child->setAttribute ("value", (double) parameter->convertFrom0to1 (parameter->getDefaultValue()));
         }
     }

@@ -51,7 +51,7 @@ private:
 template <typename BetweenCopyAndCheck>
 void SpectrumAnalyser::readSpectrumWith (float* destination, BetweenCopyAndCheck&& between) noexcept
 {
-    if (!frameReady.load (std::memory_order_acquire))
+    if (! frameReady.load (std::memory_order_acquire))
     {
         std::fill (destination, destination + numDisplayValues, -60.0f);
         return;

@@ -70,7 +70,9 @@ TEST_P (LatencyTest, ReportedLatencyIsWhereAnImpulseArrives)
     EXPECT_EQ (processor->getOversamplingFactor(), param.expectedFactor);
     const int latency = processor->getLatencySamples();
     if (param.expectedFactor > 1)
+    {
         EXPECT_GT (latency, 0);
+    }
     EXPECT_NEAR (processor->getTailLengthSeconds(), latency / param.sampleRate, 1.0e-12);
 
     std::vector<float> input (8192, 0.0f);
@@ -101,10 +103,10 @@ INSTANTIATE_TEST_SUITE_P (RatesAndFactors, LatencyTest,
                                              LatencyCase{96000.0, 3, 4}, LatencyCase{176400.0, 3, 2},
                                              LatencyCase{192000.0, 3, 2}, LatencyCase{384000.0, 3, 1},
                                              LatencyCase{192000.0, 1, 2}, LatencyCase{200000.0, 1, 1}),
-                          [] (const auto& info)
+                          [] (const auto& caseInfo)
                           {
-                              return "rate" + std::to_string ((int) info.param.sampleRate) + "_oversample" +
-                                     std::to_string (info.param.oversample);
+                              return "rate" + std::to_string ((int) caseInfo.param.sampleRate) + "_oversample" +
+                                     std::to_string (caseInfo.param.oversample);
                           });
 
 TEST (AudioRoutine, OversamplingKeepsTheLevelOfABassTone)

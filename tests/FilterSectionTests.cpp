@@ -67,11 +67,11 @@ TEST_P (ShelfSectionTest, ReachesItsGainOnTheShelfAndUnityOffIt)
 INSTANTIATE_TEST_SUITE_P (Shelves, ShelfSectionTest,
                           ::testing::Values (ShelfCase{true, 100.0, 6.0}, ShelfCase{true, 300.0, -12.0},
                                              ShelfCase{false, 6500.0, 6.0}, ShelfCase{false, 4500.0, -6.0}),
-                          [] (const auto& info)
+                          [] (const auto& caseInfo)
                           {
-                              return std::string (info.param.low ? "low" : "high") +
-                                     std::to_string ((int) info.param.frequency) +
-                                     (info.param.gainDb < 0 ? "_cut" : "_boost");
+                              return std::string (caseInfo.param.low ? "low" : "high") +
+                                     std::to_string ((int) caseInfo.param.frequency) +
+                                     (caseInfo.param.gainDb < 0 ? "_cut" : "_boost");
                           });
 
 TEST (ShelfSection, ZeroDecibelsIsTheIdentity)

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P (
         RoutingCase{"limitMix", 25.0f, [] (Processor& p) { return p.limit.getMix(); }, 0.25f},
         RoutingCase{"bitcrushBits", 4.0f, [] (Processor& p) { return p.bitcrush.bits.load(); }, 4.0f},
         RoutingCase{"degradeSmooth", 0.0f, [] (Processor& p) { return (float) p.degrade.smooth.load(); }, 0.0f}),
-    [] (const auto& info) { return std::string (info.param.id); });
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.id); });
 
 TEST (ParameterRouting, OnlyPreparationParametersRequestRePreparation)
 {

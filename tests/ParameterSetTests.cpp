@@ -240,7 +240,7 @@ TEST_P (ParameterSetTest, MatchesTheHostTable)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllParameters, ParameterSetTest, ::testing::ValuesIn (expectedParameters),
-                          [] (const auto& info) { return std::string (info.param.id); });
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.id); });
 
 TEST (ParameterIds, ConstantsHoldTheIdentifiersAndNames)
 {

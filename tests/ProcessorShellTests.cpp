@@ -33,11 +33,11 @@ INSTANTIATE_TEST_SUITE_P (
                                   false},
                        LayoutCase{juce::AudioChannelSet::quadraphonic(), juce::AudioChannelSet::quadraphonic(), false},
                        LayoutCase{juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(), false}),
-    [] (const auto& info)
+    [] (const auto& caseInfo)
     {
         const auto name = [] (const juce::AudioChannelSet& set)
         { return set.isDisabled() ? juce::String ("disabled") : juce::String (set.size()) + "ch"; };
-        return (name (info.param.input) + "_to_" + name (info.param.output)).toStdString();
+        return (name (caseInfo.param.input) + "_to_" + name (caseInfo.param.output)).toStdString();
     });
 
 TEST (ProcessorShell, BusesAreInAndOutStereoByDefault)
