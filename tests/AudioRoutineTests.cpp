@@ -368,4 +368,57 @@ TEST (AudioRoutine, AFailedAsynchronousPreparationDoesNotLeaveProcessingSuspende
     EXPECT_FALSE (processor.isSuspended());
     EXPECT_FALSE (processor.isDspPrepared());
 }
+TEST (AudioRoutine, BypassCrossfadeFollowsSineAndCosine)
+{
+    auto processor = makePreparedProcessor (48000.0, 480);
+    setParameter (*processor, "output", -24.0f);
+    processor->prepareToPlay (48000.0, 480);
+    const float wetGain = juce::Decibels::decibelsToGain (-24.0f);
+
+    // A DC input: the processed path blocks it, so the output is the fade's dry gain alone
+    // once the blocker has settled.
+    std::vector<float> input (48000, 0.5f);
+    auto buffer = bufferFrom (input, 2);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < 48000; start += 480)
+    {
+        if (start == 24000)
+            setParameter (*processor, "bypass", 1.0f);
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, 480);
+        processor->processBlock (block, midi);
+    }
+
+    const int fadeLength = 480;
+    for (int step : {0, 120, 240, 360, 480})
+    {
+        // No latency here: the switch acts from the first sample of its block.
+        const int index = 24000 + step;
+        const double angle = (double) (fadeLength - step - 1) / fadeLength * pi / 2.0;
+        const double expectedDryGain = std::cos (juce::jmax (0.0, angle));
+        EXPECT_NEAR (buffer.getSample (0, index) / 0.5, expectedDryGain, 0.01 + wetGain * 0.01) << step;
+    }
+}
+
+TEST (AudioRoutine, SkipRuleRunsAModuleOnlyWhileItsMixIsUp)
+{
+    auto processor = makePreparedProcessor (48000.0, 64);
+    auto& module = processor->limit;
+    const auto input = bufferFrom (sine (100.0, 48000.0, 64, 0.5f), 2);
+
+    processInBlocks (*processor, input, 64);
+    EXPECT_EQ (module.getSmoothedMix(), 0.0f); // skipped: its smoother never moved
+
+    setParameter (*processor, "limitMix", 100.0f);
+    processInBlocks (*processor, input, 64);
+    const float rising = module.getSmoothedMix();
+    EXPECT_NEAR (rising, 64.0f / 960.0f, 1.0e-4f); // 20 ms ramp at 48 kHz, processed
+
+    setParameter (*processor, "limitMix", 0.0f);
+    for (int block = 0; block < 40; ++block)
+        processInBlocks (*processor, input, 64);
+    const float settled = module.getSmoothedMix();
+    EXPECT_LE (settled, 0.001f);
+    processInBlocks (*processor, input, 64);
+    EXPECT_EQ (module.getSmoothedMix(), settled); // skipped again, state left as it was
+}
 } // namespace
