@@ -1,19 +1,17 @@
 #pragma once
 
-#include "FxModuleFrame.h"
+#include "DriveSaturator.h"
 
-/** Placeholder for the EvenSat chain module: its frame and parameter fields, effect not yet built. */
-class EvenSatModule
+/** Even Sat's curve: a tangent of even terms (never negative, so a DC part that the output filter
+    removes) plus an arctangent. */
+struct EvenSatCurve
 {
-public:
-    MORVANE_FX_FRAME_FORWARDERS
-
-    void setDrive (float value) noexcept { drive.store (value); }
-
-    void prepare (const juce::dsp::ProcessSpec& spec) { frame.prepare (spec); reset(); }
-    void reset() noexcept { frame.reset(); }
-    void process (juce::AudioBuffer<float>& buffer) { frame.process (buffer, [] (auto&, int, int) {}); }
-
-    FxModuleFrame frame;
-    std::atomic<float> drive {};
+    static double shape (double m) noexcept
+    {
+        const double m2 = m * m, m3 = m2 * m;
+        return std::tan (0.1 * std::tanh (m3) + 0.5 * std::tanh (m2)) + std::atan (m) - 0.01 * std::atan (m3 * m3);
+    }
 };
+
+/** A tangent and arctangent saturator with even-order terms; see DriveSaturator. */
+using EvenSatModule = DriveSaturator<EvenSatCurve>;

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "FxModuleFrame.h"
+#include "DriveSaturator.h"
 
-/** Placeholder for the OddSat chain module: its frame and parameter fields, effect not yet built. */
-class OddSatModule
+/** Odd Sat's curve: tanh clipping with faint odd-order sine terms. */
+struct OddSatCurve
 {
-public:
-    MORVANE_FX_FRAME_FORWARDERS
-
-    void setDrive (float value) noexcept { drive.store (value); }
-
-    void prepare (const juce::dsp::ProcessSpec& spec) { frame.prepare (spec); reset(); }
-    void reset() noexcept { frame.reset(); }
-    void process (juce::AudioBuffer<float>& buffer) { frame.process (buffer, [] (auto&, int, int) {}); }
-
-    FxModuleFrame frame;
-    std::atomic<float> drive {};
+    static double shape (double m) noexcept
+    {
+        const double m2 = m * m, m3 = m2 * m;
+        return std::tanh (1.0e-6 * std::sin (m2) + 0.05 * std::tanh (m3)) + std::tanh (m) -
+               0.001 * std::sin (m3 * m3 * m);
+    }
 };
+
+/** A tanh saturator with small odd-order terms; see DriveSaturator. */
+using OddSatModule = DriveSaturator<OddSatCurve>;
