@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 /** One second-order section in double precision, transposed direct form II.
 
@@ -31,6 +32,19 @@ struct BiquadSection
         a2 = na2;
     }
 };
+
+/** Runs channel c of a buffer through sections[c] in place, for the first numChannels channels,
+    widening each sample to double and narrowing the result back. */
+template <typename Buffer, typename Section, size_t numSections>
+void processEachChannel (Buffer& buffer, Section (&sections)[numSections], int numChannels, int numSamples) noexcept
+{
+    for (int c = 0; c < numChannels && c < (int) numSections; ++c)
+    {
+        auto* data = buffer.getWritePointer (c);
+        for (int i = 0; i < numSamples; ++i)
+            data[i] = (float) sections[c].processSample (data[i]);
+    }
+}
 
 /** A linear trapezoidal state-variable shelving section in double precision.
 

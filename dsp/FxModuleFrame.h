@@ -8,6 +8,15 @@
 /** Linear gain of a decibel value: exactly 0 at or below -100 dB. */
 inline float gainFromDb (float db) noexcept { return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f; }
 
+/** Stores a parameter value and raises the flag that makes the audio thread redesign at the
+    start of its next block. */
+template <typename T>
+void storeAndMarkChanged (std::atomic<T>& field, T value, std::atomic<bool>& changed) noexcept
+{
+    field.store (value);
+    changed.store (true);
+}
+
 /** The input gain, output gain and dry/wet mix that wraps a chain module's effect.
 
     A module owns one frame by value and calls process() with its effect; the frame copies the

@@ -2,22 +2,34 @@
 
 #include "FxModuleFrame.h"
 
-/** Placeholder for the Width chain module: its frame and parameter fields, effect not yet built. */
+/** Scales the side signal of a stereo block; optionally keeps the lows mono by high-passing the
+    side signal at the global mono frequency.
+
+    A mono block passes untouched. The mono frequency arrives from any thread and reaches the
+    filter at the start of the next block.
+*/
 class WidthModule
 {
 public:
     MORVANE_FX_FRAME_FORWARDERS
 
-    void setAmount (float value) noexcept { amount.store (value); }
-    void setBassMono (bool value) noexcept { bassMono.store (value); }
-    void setBassMonoFrequency (double value) noexcept { bassMonoFrequency.store (value); }
+    void setAmount (float percent) noexcept { amount.store (juce::jlimit (0.0f, 200.0f, percent)); }
+    void setBassMono (bool shouldBeOn) noexcept { bassMono.store (shouldBeOn); }
+    void setBassMonoFrequency (double hz) noexcept
+    {
+        bassMonoFrequency.store ((float) juce::jlimit (20.0, 500.0, hz));
+        bassMonoFrequencyChanged.store (true);
+    }
 
-    void prepare (const juce::dsp::ProcessSpec& spec) { frame.prepare (spec); reset(); }
-    void reset() noexcept { frame.reset(); }
-    void process (juce::AudioBuffer<float>& buffer) { frame.process (buffer, [] (auto&, int, int) {}); }
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void reset() noexcept;
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
 
     FxModuleFrame frame;
-    std::atomic<float> amount {};
-    std::atomic<bool> bassMono {};
-    std::atomic<double> bassMonoFrequency {};
+    std::atomic<float> amount{100.0f};
+    std::atomic<bool> bassMono{true};
+    juce::SmoothedValue<float> amountSmoother;
+    juce::dsp::LinkwitzRileyFilter<float> bassMonoFilter;
+    std::atomic<float> bassMonoFrequency{120.0f};
+    std::atomic<bool> bassMonoFrequencyChanged{false};
 };

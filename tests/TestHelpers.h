@@ -164,4 +164,36 @@ juce::AudioBuffer<float> runModule (Module& module, const juce::AudioBuffer<floa
     }
     return output;
 }
+/** Impulse response of a prepared chain module on channel 0 of a block of numChannels, scaled
+    back by the impulse amplitude (a small amplitude keeps a level-dependent module linear). */
+template <typename Module>
+std::vector<float> moduleImpulseResponse (Module& module, int length, int numChannels = 2, float amplitude = 1.0f,
+                                          int blockSize = 512)
+{
+    const auto output = runModule (module, bufferFrom (impulse (length, amplitude), numChannels), blockSize);
+    auto response = channelOf (output, 0);
+    for (auto& sample : response)
+        sample /= amplitude;
+    return response;
+}
+
+/** Magnitude in dB of H(z) = (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2) at a frequency. */
+inline double biquadDbAt (double b0, double b1, double b2, double a1, double a2, double frequency, double sampleRate)
+{
+    const auto z1 = std::polar (1.0, -2.0 * pi * frequency / sampleRate);
+    return toDb (std::abs ((b0 + b1 * z1 + b2 * z1 * z1) / (1.0 + a1 * z1 + a2 * z1 * z1)));
+}
+/** The bilinear transform's frequency variable at f, p = j tan (pi f / fs): a section designed
+    with prewarped corners responds at f as its analog prototype does at p. */
+inline std::complex<double> bilinearFrequency (double frequency, double sampleRate)
+{
+    return {0.0, std::tan (pi * frequency / sampleRate)};
+}
+
+/** Magnitude in dB of the quadratic ratio (n2 p^2 + n1 p + n0) / (d2 p^2 + d1 p + d0). */
+inline double quadraticRatioDb (std::complex<double> p, double n2, double n1, double n0, double d2, double d1,
+                                double d0)
+{
+    return toDb (std::abs ((n2 * p * p + n1 * p + n0) / (d2 * p * p + d1 * p + d0)));
+}
 } // namespace testing_helpers

@@ -1,0 +1,364 @@
+// Enhance, Balance and Tone: measured responses against their formulas, and the level limits
+// that keep Enhance's shaper and Balance's level factor finite.
+
+#include "TestHelpers.h"
+
+#include "dsp/BalanceModule.h"
+#include "dsp/EnhanceModule.h"
+#include "dsp/ToneModule.h"
+
+using namespace testing_helpers;
+
+namespace
+{
+//==============================================================================
+// Enhance
+
+/** Enhance's signal path in double precision, written out from its description: band-pass at
+    f / 2 (Q 0.4), drive, v + v^2 + 0.501187 v^3, band-pass at f (Q 0.3), added at the mix. */
+std::vector<double> enhanceReference (const std::vector<float>& input, double fs, double f, double driveDb, double mix)
+{
+    struct BandPass
+    {
+        double b0, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        BandPass (double frequency, double fs, float q)
+        {
+            // Designed in single precision, as the module does.
+            const float w = 2.0f * (float) pi * (float) frequency / (float) fs;
+            const float alpha = std::sin (w) / (2.0f * q);
+            b0 = alpha / (1.0f + alpha);
+            b2 = -b0;
+            a1 = -2.0f * std::cos (w) / (1.0f + alpha);
+            a2 = (1.0f - alpha) / (1.0f + alpha);
+        }
+        double run (double x)
+        {
+            const double y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+
+    BandPass low (f * 0.5, fs, 0.4f), high (f, fs, 0.3f);
+    const double drive = std::pow (10.0, driveDb / 20.0);
+    std::vector<double> out;
+    for (float x : input)
+    {
+        const double v = low.run (x) * drive;
+        out.push_back (x + mix * high.run (v + v * v + 0.501187 * v * v * v));
+    }
+    return out;
+}
+
+struct EnhanceCase
+{
+    double sampleRate, frequency, driveDb, mixPercent, toneHz;
+};
+
+class EnhanceResponse : public ::testing::TestWithParam<EnhanceCase>
+{
+};
+
+TEST_P (EnhanceResponse, AddsTheShapedLowBandToTheInput)
+{
+    const auto& param = GetParam();
+    EnhanceModule module;
+    module.setFrequency ((float) param.frequency);
+    module.setDrive ((float) param.driveDb);
+    module.setMix ((float) param.mixPercent);
+    prepareModule (module, param.sampleRate, 256);
+
+    const auto input = sine (param.toneHz, param.sampleRate, (int) param.sampleRate / 2, 0.25f);
+    const auto output = runModule (module, bufferFrom (input, 2), 256);
+    const auto expected =
+        enhanceReference (input, param.sampleRate, param.frequency, param.driveDb, param.mixPercent / 100.0);
+
+    double peak = 0.0, worst = 0.0;
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        peak = std::max (peak, std::abs (expected[i]));
+        for (int c = 0; c < 2; ++c)
+            worst = std::max (worst, std::abs (output.getSample (c, (int) i) - expected[i]));
+    }
+    EXPECT_LT (worst, 1.0e-3 * peak);
+    // The shaper adds harmonics the input does not have.
+    EXPECT_GT (amplitudeAt (channelOf (output, 0), 2.0 * param.toneHz, param.sampleRate), 1.0e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings, EnhanceResponse,
+                          ::testing::Values (EnhanceCase{48000.0, 80.0, 24.0, 100.0, 50.0},
+                                             EnhanceCase{44100.0, 40.0, 6.0, 50.0, 30.0},
+                                             EnhanceCase{96000.0, 200.0, 36.0, 100.0, 90.0}));
+
+TEST (Enhance, AtMixZeroOnlyTheOutputGainActs)
+{
+    // The input gain feeds the enhancement only, so at mix 0 it never reaches the direct signal.
+    for (const float inDb : {-24.0f, 0.0f, 24.0f})
+        for (const float outDb : {-12.0f, 0.0f, 6.0f})
+        {
+            EnhanceModule module;
+            module.setInputGainDb (inDb);
+            module.setOutputGainDb (outDb);
+            module.setMix (0.0f);
+            prepareModule (module, 48000.0, 512);
+
+            const auto input = sine (70.0, 48000.0, 4096, 0.8f);
+            const auto output = runModule (module, bufferFrom (input, 2), 512);
+            for (size_t i = 0; i < input.size(); ++i)
+                ASSERT_EQ (output.getSample (1, (int) i), input[i] * gainFromDb (outDb)) << inDb << " " << outDb;
+        }
+}
+
+TEST (Enhance, ShaperKeepsItsCurveAndHoldsBeyondItsBound)
+{
+    for (const float v : {-20.0f, -1.0f, 0.0f, 0.3f, 2.0f, 500.0f})
+        EXPECT_FLOAT_EQ (EnhanceModule::shape (v), v + v * v + 0.501187f * v * v * v) << v;
+
+    const float top = EnhanceModule::shape (EnhanceModule::shaperInputLimit);
+    const float bottom = EnhanceModule::shape (-EnhanceModule::shaperInputLimit);
+    EXPECT_EQ (EnhanceModule::shape (1.0e20f), top);
+    EXPECT_EQ (EnhanceModule::shape (-3.0e38f), bottom);
+    EXPECT_TRUE (std::isfinite (top) && std::isfinite (bottom));
+}
+
+class EnhanceHugeInput : public ::testing::TestWithParam<float>
+{
+};
+
+TEST_P (EnhanceHugeInput, StaysFiniteAtTheHighestGains)
+{
+    // In the cube, a sample of 1e12 at 24 dB in and 36 dB drive would pass float's range.
+    const juce::ScopedNoDenormals noDenormals; // as on the audio thread: the decaying tails flush
+    EnhanceModule module;
+    module.setInputGainDb (24.0f);
+    module.setOutputGainDb (24.0f);
+    module.setDrive (36.0f);
+    module.setMix (100.0f);
+    prepareModule (module, 48000.0, 512);
+
+    auto input = sine (60.0, 48000.0, 9600, GetParam());
+    input.resize (input.size() + 48000, 0.0f); // then silence: the filters must come back down
+    const auto output = runModule (module, bufferFrom (input, 2), 512);
+
+    EXPECT_TRUE (allFiniteAndNormal (output));
+    const auto peak = output.getMagnitude (0, 0, 9600);
+    EXPECT_GT (peak, GetParam());
+    EXPECT_LT (std::abs (output.getSample (0, output.getNumSamples() - 1)), 1.0e-9f * peak);
+}
+
+INSTANTIATE_TEST_SUITE_P (Amplitudes, EnhanceHugeInput, ::testing::Values (1.0e3f, 1.0e6f, 1.0e12f, 1.0e30f));
+
+//==============================================================================
+// Balance
+
+struct BalanceCase
+{
+    double sampleRate;
+    float tilt, pivot;
+    bool highPass, lowPass;
+};
+
+/** Balance's response from its analog prototypes at p: shelves with V at one end, Q 0.4
+    second-order high-pass at 20 Hz and low-pass at 12 kHz. */
+double balanceDbAt (const BalanceCase& c, double f)
+{
+    const auto p = bilinearFrequency (f, c.sampleRate);
+    const double K = std::tan (pi * c.pivot / c.sampleRate);
+    const double G = c.tilt / 10.0;
+    const double V = std::pow (10.0, std::abs (G) / 20.0);
+    const double KQ = K / 0.4;
+
+    // Low shelf: V (cut) or 1/V (boost side) at DC; high shelf: V or 1/V at Nyquist.
+    const double lowShelf = G <= 0 ? quadraticRatioDb (p, 1, V * KQ, V * K * K, 1, KQ, K * K)
+                                   : quadraticRatioDb (p, 1, KQ, K * K, 1, V * KQ, V * K * K);
+    const double highShelf = G >= 0 ? quadraticRatioDb (p, V, V * KQ, K * K, 1, KQ, K * K)
+                                    : quadraticRatioDb (p, 1, KQ, K * K, V, V * KQ, K * K);
+    double db = lowShelf + highShelf;
+
+    if (c.highPass)
+    {
+        const double Kh = std::tan (pi * 20.0 / c.sampleRate);
+        db += quadraticRatioDb (p, 1, 0, 0, 1, Kh / 0.4, Kh * Kh);
+    }
+    if (c.lowPass)
+    {
+        const double Kl = std::tan (pi * 12000.0 / c.sampleRate);
+        db += quadraticRatioDb (p, 0, 0, Kl * Kl, 1, Kl / 0.4, Kl * Kl);
+    }
+    return db;
+}
+
+class BalanceResponse : public ::testing::TestWithParam<BalanceCase>
+{
+};
+
+TEST_P (BalanceResponse, MatchesTheShelvesAndFilters)
+{
+    const auto& param = GetParam();
+    BalanceModule module;
+    module.setMix (100.0f);
+    prepareModule (module, param.sampleRate, 512);
+    // Set after preparation: the next block must pick the new design up.
+    module.setTilt (param.tilt);
+    module.setFrequency (param.pivot);
+    module.highPassEnabled.store (param.highPass);
+    module.lowPassEnabled.store (param.lowPass);
+
+    // A tiny impulse keeps the level factor at 1 to within 1e-5.
+    const auto response = moduleImpulseResponse (module, 1 << 16, 2, 1.0e-4f);
+    for (double f : {25.0, 100.0, (double) param.pivot, 3000.0, 11000.0, 18000.0})
+        EXPECT_NEAR (responseDbAt (response, f, param.sampleRate), balanceDbAt (param, f), 0.02) << f;
+
+    if (! param.highPass)
+        EXPECT_NEAR (responseDbAt (response, 0.0, param.sampleRate), -param.tilt / 10.0, 0.01);
+    if (! param.lowPass)
+        EXPECT_NEAR (responseDbAt (response, param.sampleRate / 2, param.sampleRate), param.tilt / 10.0, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings, BalanceResponse,
+                          ::testing::Values (BalanceCase{48000.0, 100.0f, 700.0f, false, false},
+                                             BalanceCase{48000.0, -100.0f, 700.0f, false, false},
+                                             BalanceCase{44100.0, 35.0f, 200.0f, true, false},
+                                             BalanceCase{96000.0, -60.0f, 3000.0f, false, true},
+                                             BalanceCase{88200.0, 0.0f, 50.0f, true, true},
+                                             BalanceCase{192000.0, 100.0f, 7000.0f, true, true}));
+
+TEST (Balance, ScalesEachSampleByTheLevelOfTheLargerInput)
+{
+    BalanceModule module;
+    module.setMix (100.0f);
+    prepareModule (module, 48000.0, 64);
+
+    // Tilt 0 with both filters off makes the shelves the identity, leaving only the factor.
+    const std::vector<std::pair<float, float>> pairs{{1.0f, 0.0f},  {-1.0f, -1.0f}, {0.25f, -0.75f},
+                                                     {-0.5f, 0.1f}, {0.0f, 0.0f},   {60.0f, -3.0f}};
+    juce::AudioBuffer<float> input (2, (int) pairs.size());
+    for (int i = 0; i < (int) pairs.size(); ++i)
+    {
+        input.setSample (0, i, pairs[(size_t) i].first);
+        input.setSample (1, i, pairs[(size_t) i].second);
+    }
+    const auto output = runModule (module, input, 64);
+
+    for (int i = 0; i < (int) pairs.size(); ++i)
+    {
+        const auto [u0, u1] = pairs[(size_t) i];
+        const double factor = std::pow (10.0, std::max (u0, u1) / 20.0);
+        EXPECT_NEAR (output.getSample (0, i), u0 * factor, 1.0e-5 * std::abs (u0 * factor)) << i;
+        EXPECT_NEAR (output.getSample (1, i), u1 * factor, 1.0e-5 * std::abs (u1 * factor)) << i;
+    }
+    EXPECT_NEAR (output.getSample (0, 0), 1.122, 0.001); // full scale positive: about 1 dB up
+}
+
+TEST (Balance, LevelFactorStaysFiniteForLargeSamples)
+{
+    // Above a sample of about 770 the factor alone no longer fits a float.
+    const juce::ScopedNoDenormals noDenormals; // as on the audio thread: a factor near 0 flushes
+    for (const float level : {700.0f, 800.0f, 5000.0f, 1.0e10f, 3.0e38f})
+    {
+        BalanceModule module;
+        module.setMix (100.0f);
+        module.setOutputGainDb (24.0f);
+        module.setTilt (100.0f);
+        prepareModule (module, 48000.0, 256);
+
+        auto input = sine (100.0, 48000.0, 2048, level);
+        input.resize (4096, 0.0f);
+        const auto output = runModule (module, bufferFrom (input, 2), 256);
+        EXPECT_TRUE (allFiniteAndNormal (output)) << level;
+        EXPECT_GT (std::abs (output.getSample (0, 12)), 0.0f) << level;
+    }
+
+    EXPECT_NEAR (BalanceModule::applyLevelFactor (BalanceModule::levelFactor (500.0), 500.0), 500.0 * 1.0e25, 1.0e22);
+    EXPECT_EQ (BalanceModule::applyLevelFactor (BalanceModule::levelFactor (800.0), 800.0),
+               (float) BalanceModule::levelLimit);
+}
+
+//==============================================================================
+// Tone
+
+TEST (Tone, SnapsGainsToTheNearestStepAndTiesToTheLower)
+{
+    const std::vector<std::pair<float, double>> cases{{4.5f, 4.0},   {-4.5f, -5.0},  {5.6f, 6.0},  {-0.2f, 0.0},
+                                                      {3.75f, 3.5},  {-3.75f, -4.0}, {0.24f, 0.0}, {0.26f, 0.5},
+                                                      {-6.0f, -6.0}, {6.0f, 6.0},    {1.3f, 1.5}};
+    for (const auto& [db, step] : cases)
+        EXPECT_EQ (ToneModule::snapGainDb (db), step) << db;
+}
+
+struct ToneCase
+{
+    double sampleRate;
+    int bassIndex;
+    float bassDb;
+    int highIndex;
+    float highDb;
+};
+
+/** Tone's response: the two linear trapezoidal shelves at their analog prototypes (damping
+    1 / 0.307, A = 10^(step / 40)) and the fixed band-pass. */
+double toneDbAt (const ToneCase& c, double f)
+{
+    constexpr double k = 1.0 / 0.307;
+    const auto p = bilinearFrequency (f, c.sampleRate);
+
+    const double Ab = std::pow (10.0, ToneModule::snapGainDb (c.bassDb) / 40.0);
+    const double gb = std::tan (pi * ToneModule::bassFrequencies[c.bassIndex] / c.sampleRate) / std::sqrt (Ab);
+    const double Ah = std::pow (10.0, ToneModule::snapGainDb (c.highDb) / 40.0);
+    const double gh = std::tan (pi * ToneModule::highFrequencies[c.highIndex] / c.sampleRate) * std::sqrt (Ah);
+
+    const double g = 0.9849404687460713;
+    return quadraticRatioDb (p, 1, k * Ab * gb, Ab * Ab * gb * gb, 1, k * gb, gb * gb) +
+           quadraticRatioDb (p, Ah * Ah, k * Ah * gh, gh * gh, 1, k * gh, gh * gh) +
+           biquadDbAt (g, 0, -g, -0.030054575283046597, -0.9698809374921428, f, c.sampleRate);
+}
+
+class ToneResponse : public ::testing::TestWithParam<ToneCase>
+{
+};
+
+TEST_P (ToneResponse, MatchesTheShelvesAndTheBandPass)
+{
+    const auto& param = GetParam();
+    ToneModule module;
+    module.setMix (100.0f);
+    prepareModule (module, param.sampleRate, 512);
+    module.setBassFrequencyIndex (param.bassIndex);
+    module.setBassGainDb (param.bassDb);
+    module.setHighFrequencyIndex (param.highIndex);
+    module.setHighGainDb (param.highDb);
+
+    // The DC blocker's pole is close to 1, so the response needs a long tail.
+    const auto response = moduleImpulseResponse (module, 1 << 18);
+    for (double f : {10.0, ToneModule::bassFrequencies[param.bassIndex], 200.0, 1000.0,
+                     ToneModule::highFrequencies[param.highIndex], 19000.0})
+        EXPECT_NEAR (responseDbAt (response, f, param.sampleRate), toneDbAt (param, f), 0.02) << f;
+
+    EXPECT_LT (responseDbAt (response, 0.0, param.sampleRate), -40.0); // DC removed
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings, ToneResponse,
+                          ::testing::Values (ToneCase{44100.0, 5, 6.0f, 0, -6.0f}, ToneCase{48000.0, 0, -4.5f, 5, 4.5f},
+                                             ToneCase{96000.0, 3, 2.2f, 2, -0.2f}, ToneCase{48000.0, 4, 0.0f, 4, 0.0f},
+                                             ToneCase{192000.0, 1, -6.0f, 3, 6.0f}));
+
+TEST (Tone, AtZeroGainsOnlyTheBandPassActs)
+{
+    ToneModule module;
+    module.setMix (100.0f);
+    module.setBassGainDb (-0.2f); // snaps to 0 dB
+    prepareModule (module, 48000.0, 512);
+    const auto response = moduleImpulseResponse (module, 1 << 18);
+
+    for (double f : {5.0, 40.0, 1000.0, 15000.0})
+        EXPECT_NEAR (responseDbAt (response, f, 48000.0),
+                     biquadDbAt (0.9849404687460713, 0, -0.9849404687460713, -0.030054575283046597, -0.9698809374921428,
+                                 f, 48000.0),
+                     0.005)
+            << f;
+    EXPECT_NEAR (responseDbAt (response, 1000.0, 48000.0), 0.0, 0.01);
+}
+} // namespace
