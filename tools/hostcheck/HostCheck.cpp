@@ -1,89 +1,566 @@
 // Loads a built plug-in through JUCE's hosting classes and checks it as a DAW would use it.
-// Usage: MorvaneHostCheck --vst3 <bundle>   |   MorvaneHostCheck --lv2 <uri>
+// Usage: MorvaneHostCheck --vst3 <bundle>   |   MorvaneHostCheck --lv2 <bundle> <uri>
+// A block longer than the one prepared is left to the processor's own tests: both formats forbid
+// the host to exceed the maximum it announced, and JUCE's wrappers size their buffers by it.
 // Prints one line per check and "N passed, N failed"; exits non-zero on any failure.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <functional>
+#include <atomic>
+#include <cfloat>
+#include <cstdlib>
 #include <iostream>
+#include <thread>
 
 namespace
 {
+constexpr int expectedParameters = 138;
+const double sampleRates[] = {44100.0, 48000.0, 96000.0};
+const int blockSizes[] = {1, 64, 512, 4096};
+
 struct Report
 {
     int passed = 0;
     int failed = 0;
 
-    void check (bool ok, const juce::String& what)
+    bool check (bool ok, const juce::String& what)
     {
         (ok ? passed : failed)++;
         std::cout << (ok ? "PASS " : "FAIL ") << what << std::endl;
+        return ok;
     }
 };
 
-bool allFinite (const juce::AudioBuffer<float>& buffer)
+/** What went wrong with a stretch of output, or empty when every sample is finite and normal. */
+struct OutputScan
 {
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (c, i)))
-                return false;
-    return true;
+    int nonFinite = 0;
+    int subnormal = 0;
+
+    void scan (const juce::AudioBuffer<float>& buffer, int numSamples = -1)
+    {
+        const int n = numSamples < 0 ? buffer.getNumSamples() : numSamples;
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < n; ++i)
+            {
+                const float x = buffer.getSample (c, i);
+                if (!std::isfinite (x))
+                    ++nonFinite;
+                else if (x != 0.0f && std::abs (x) < FLT_MIN)
+                    ++subnormal;
+            }
+    }
+
+    bool clean() const { return nonFinite == 0 && subnormal == 0; }
+
+    juce::String describe() const
+    {
+        return clean() ? juce::String ("clean")
+                       : juce::String (nonFinite) + " non-finite, " + juce::String (subnormal) + " subnormal";
+    }
+};
+
+enum class Signal
+{
+    silence,
+    noise,
+    sine
+};
+
+const char* nameOf (Signal s)
+{
+    return s == Signal::silence ? "silence" : s == Signal::noise ? "noise" : "full-scale sine";
 }
 
-std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& fileOrId,
-                                                 double rate, int block, juce::String& error)
+/** Fills a block of a continuous test signal; position counts samples already produced. */
+void fill (juce::AudioBuffer<float>& buffer, int numSamples, Signal signal, double rate, juce::int64& position,
+           juce::Random& random)
 {
+    for (int i = 0; i < numSamples; ++i, ++position)
+    {
+        const auto phase = juce::MathConstants<double>::twoPi * 60.0 * (double) position / rate;
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+        {
+            float x = 0.0f;
+            if (signal == Signal::noise)
+                x = random.nextFloat() * 2.0f - 1.0f;
+            else if (signal == Signal::sine)
+                x = (float) std::sin (phase + c);
+            buffer.setSample (c, i, x);
+        }
+    }
+}
+
+class HostCheck
+{
+public:
+    HostCheck (juce::AudioPluginFormat& f, const juce::String& fileOrId, Report& r) : format (f), report (r)
+    {
+        format.findAllTypesForFile (types, fileOrId);
+        report.check (!types.isEmpty(), "plug-in found in " + fileOrId);
+    }
+
+    void run()
+    {
+        if (types.isEmpty())
+            return;
+
+        if (!checkListing())
+            return;
+
+        for (auto rate : sampleRates)
+            processingAtRate (rate);
+
+        automationInSubBlocks();
+        parameterFuzzAndStateRestore();
+        releaseAndReprepare();
+        busLayouts();
+        for (auto rate : sampleRates)
+            for (int oversample : {0, 3})
+                latencyMatchesImpulse (rate, oversample);
+        parametersFromSecondThread();
+    }
+
+private:
+    bool isVst3() const { return format.getName() == "VST3"; }
+
+    std::unique_ptr<juce::AudioPluginInstance> create (double rate, int block)
+    {
+        juce::String error;
+        auto plugin = format.createInstanceFromDescription (*types[0], rate, block, error);
+        if (plugin == nullptr)
+            report.check (false, "create instance (" + error + ")");
+        return plugin;
+    }
+
+    /** As a DAW re-configures: release, then set the play details and prepare. JUCE's VST3 host
+        skips the set-up when the details already match an active instance. */
+    static void prepare (juce::AudioPluginInstance& plugin, double rate, int block, int channels = 2)
+    {
+        plugin.releaseResources();
+        plugin.setPlayConfigDetails (channels, channels, rate, block);
+        plugin.prepareToPlay (rate, block);
+        dispatchMessages();
+    }
+
+    /** Latency reports, parameter echoes and the plug-in's own re-preparation arrive through the
+        message thread, as in a DAW. */
+    static void dispatchMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+    /** The plug-in's own automatable parameters; VST3 adds non-automatable MIDI CC stand-ins that
+        MIDI learn needs, and the host bypass is counted apart. */
+    static juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
+    {
+        juce::Array<juce::AudioProcessorParameter*> own;
+        for (auto* p : plugin.getParameters())
+            if (p != plugin.getBypassParameter() && p->isAutomatable())
+                own.add (p);
+        return own;
+    }
+
+    static juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+    {
+        for (auto* p : ownParameters (plugin))
+            if (p->getName (128) == name)
+                return p;
+        return nullptr;
+    }
+
+    bool setNamed (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
+    {
+        auto* p = parameterNamed (plugin, name);
+        if (p == nullptr)
+            return report.check (false, "parameter \"" + name + "\" exists");
+        p->setValue (normalised);
+        return true;
+    }
+
+    /** Every FX module, the Bass Stack and the Sub Engine at mix 100 %. */
+    static void everyModuleOn (juce::AudioPluginInstance& plugin)
+    {
+        for (auto* p : ownParameters (plugin))
+            if (p->getName (128).endsWith (" Mix"))
+                p->setValue (1.0f);
+    }
+
+    /** One instance and what a stretch of processing needs: signal position, noise, MIDI and the scan. */
+    struct Session
+    {
+        std::unique_ptr<juce::AudioPluginInstance> plugin;
+        double rate;
+        juce::Random random;
+        juce::MidiBuffer midi;
+        OutputScan result;
+        juce::int64 position = 0;
+
+        /** Fills the first n samples with the signal, processes them and scans the output. */
+        void process (juce::AudioBuffer<float>& buffer, int n, Signal signal)
+        {
+            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, n);
+            fill (part, n, signal, rate, position, random);
+            plugin->processBlock (part, midi);
+            result.scan (part);
+        }
+    };
+
+    /** A prepared stereo instance, every module on when asked; null plug-in when it failed to load. */
+    Session start (double rate, int block, bool modulesOn, int seed)
+    {
+        Session session{create (rate, block), rate, juce::Random (seed)};
+        if (session.plugin != nullptr)
+        {
+            if (modulesOn)
+                everyModuleOn (*session.plugin);
+            prepare (*session.plugin, rate, block);
+        }
+        return session;
+    }
+
+    bool checkListing()
+    {
+        auto plugin = create (48000.0, 512);
+        if (plugin == nullptr)
+            return false;
+
+        report.check (plugin->getName() == "Morvane ZR Vavi Zuvurir Free Demo", "name is " + plugin->getName());
+
+        const auto own = ownParameters (*plugin);
+        report.check (own.size() == expectedParameters,
+                      "automatable parameters listed: " + juce::String (own.size()) + " (138 expected)");
+        report.check (plugin->getBypassParameter() != nullptr, "host bypass parameter listed");
+        // LV2 parameters form a set; only VST3 keeps the host order.
+        if (!own.isEmpty() && isVst3())
+            report.check (own[0]->getName (64) == "Page Num", "first parameter is " + own[0]->getName (64));
+
+        int modules = 0;
+        for (auto* p : own)
+            modules += p->getName (128).endsWith (" Mix") ? 1 : 0;
+        return report.check (modules == 23, "module mix parameters: " + juce::String (modules) + " (23 expected)");
+    }
+
+    /** Silence, noise and a full-scale sine at every block size, every module on. */
+    void processingAtRate (double rate)
+    {
+        auto session = start (rate, 512, true, 1);
+        if (session.plugin == nullptr)
+            return;
+
+        for (int block : blockSizes)
+        {
+            prepare (*session.plugin, rate, block);
+            juce::AudioBuffer<float> buffer (2, block);
+
+            // At least a third of a second, and at least three blocks.
+            const int numBlocks = juce::jmax (3, (int) (rate / 3) / block);
+            for (auto signal : {Signal::silence, Signal::noise, Signal::sine})
+            {
+                session.result = {};
+                session.position = 0;
+                for (int b = 0; b < numBlocks; ++b)
+                    session.process (buffer, block, signal);
+                report.check (session.result.clean(), juce::String (rate, 0) + " Hz, block " + juce::String (block) +
+                                                          ", " + nameOf (signal) + ": " + session.result.describe());
+            }
+        }
+        session.plugin->releaseResources();
+    }
+
+    /** A host that splits its block at automation points: 32-sample blocks with values between. */
+    void automationInSubBlocks()
+    {
+        auto session = start (48000.0, 512, true, 5);
+        if (session.plugin == nullptr)
+            return;
+        const auto own = ownParameters (*session.plugin);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int block = 0; block < 100; ++block)
+        {
+            for (int offset = 0; offset < 512; offset += 32)
+            {
+                // A sweep on every continuous parameter, each at its own speed.
+                for (int k = 0; k < own.size(); ++k)
+                    if (own[k]->getNumSteps() > 2 && !own[k]->getName (128).endsWith (" Mix"))
+                        own[k]->setValue (
+                            0.5f + 0.5f * std::sin ((float) (block * 16 + offset / 32) * 0.01f * (float) (k % 7 + 1)));
+
+                juce::AudioBuffer<float> sub (buffer.getArrayOfWritePointers(), 2, offset, 32);
+                session.process (sub, 32, Signal::sine);
+            }
+        }
+        report.check (session.result.clean(), "automation in 32-sample sub-blocks: " + session.result.describe());
+    }
+
+    void parameterFuzzAndStateRestore()
+    {
+        auto session = start (48000.0, 256, false, 11);
+        if (session.plugin == nullptr)
+            return;
+        auto& plugin = session.plugin;
+        auto& random = session.random;
+        auto& midi = session.midi;
+        const auto own = ownParameters (*plugin);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        for (int round = 0; round < 1000; ++round)
+        {
+            // A few parameters per round, in random order, at random values; MIDI controllers too.
+            for (int k = random.nextInt (4); k >= 0; --k)
+                own[random.nextInt (own.size())]->setValue (random.nextFloat());
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::controllerEvent (1 + random.nextInt (16), random.nextInt (128),
+                                                               random.nextInt (128)),
+                           random.nextInt (256));
+
+            // Random block lengths within the prepared size, random signals.
+            session.process (buffer, 1 + random.nextInt (256), (Signal) random.nextInt (3));
+        }
+        report.check (session.result.clean(), "1000 rounds of parameter fuzzing: " + session.result.describe());
+
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+
+        auto fresh = create (48000.0, 256);
+        if (fresh == nullptr)
+            return;
+        // The host keeps the values it sent while the plug-in snaps them to their steps, so the
+        // original takes its own block back too: both then show the plug-in's values.
+        for (auto* instance : {fresh.get(), plugin.get()})
+        {
+            instance->setStateInformation (saved.getData(), (int) saved.getSize());
+            prepare (*instance, 48000.0, 256);
+            juce::AudioBuffer<float> silence (2, 256);
+            silence.clear();
+            instance->processBlock (silence, midi);
+            dispatchMessages();
+        }
+
+        juce::MemoryBlock restored;
+        fresh->getStateInformation (restored);
+        report.check (saved.getSize() > 0 && saved == restored,
+                      "state restored into a fresh instance gives an identical block (" +
+                          juce::String ((int) saved.getSize()) + " bytes)");
+
+        int differing = 0, changedFromDefault = 0;
+        const auto freshParameters = ownParameters (*fresh);
+        for (int k = 0; k < own.size() && k < freshParameters.size(); ++k)
+        {
+            // A switch the restore left unchanged keeps the host's unsnapped value; its text is the same.
+            const bool same = std::abs (own[k]->getValue() - freshParameters[k]->getValue()) <= 1.0e-6f ||
+                              own[k]->getCurrentValueAsText() == freshParameters[k]->getCurrentValueAsText();
+            differing += same ? 0 : 1;
+            changedFromDefault +=
+                std::abs (freshParameters[k]->getValue() - freshParameters[k]->getDefaultValue()) > 1.0e-3f ? 1 : 0;
+        }
+        report.check (changedFromDefault > own.size() / 2,
+                      "restored values away from the defaults: " + juce::String (changedFromDefault));
+        // JUCE's LV2 host learns values only from the plug-in's change messages and misses some of
+        // them after a restore (seen for choices), so for LV2 the identical block above is the check.
+        if (isVst3())
+            report.check (differing == 0, "restored parameter values: " + juce::String (differing) + " differ");
+    }
+
+    void releaseAndReprepare()
+    {
+        auto session = start (44100.0, 512, true, 13);
+        if (session.plugin == nullptr)
+            return;
+
+        const std::pair<double, int> settings[] = {{44100.0, 512}, {96000.0, 128}, {48000.0, 2048}, {44100.0, 512}};
+        for (auto [rate, block] : settings)
+        {
+            prepare (*session.plugin, rate, block);
+            session.rate = rate;
+            juce::AudioBuffer<float> buffer (2, block);
+            for (int b = 0; b < 20; ++b)
+                session.process (buffer, block, Signal::noise);
+            session.plugin->releaseResources();
+        }
+        report.check (session.result.clean(),
+                      "release and re-prepare at other rates and sizes: " + session.result.describe());
+    }
+
+    void busLayouts()
+    {
+        auto plugin = create (48000.0, 512);
+        if (plugin == nullptr)
+            return;
+
+        auto layoutOf = [] (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+        {
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (in);
+            layout.outputBuses.add (out);
+            return layout;
+        };
+        const auto mono = juce::AudioChannelSet::mono();
+        const auto stereo = juce::AudioChannelSet::stereo();
+        report.check (plugin->checkBusesLayoutSupported (layoutOf (stereo, stereo)), "stereo in, stereo out supported");
+        // An LV2 bundle's ports are fixed when it is built: stereo only.
+        const bool monoOffered = isVst3();
+        if (monoOffered)
+            report.check (plugin->checkBusesLayoutSupported (layoutOf (mono, mono)), "mono in, mono out supported");
+
+        for (const auto& set : {mono, stereo})
+        {
+            if (set == mono && !monoOffered)
+                continue;
+
+            const bool applied = plugin->setBusesLayout (layoutOf (set, set));
+            const int channels = set.size();
+            if (!report.check (applied && plugin->getTotalNumInputChannels() == channels,
+                               juce::String (channels) + "-channel layout applied"))
+                continue;
+
+            everyModuleOn (*plugin);
+            plugin->prepareToPlay (48000.0, 512);
+            juce::AudioBuffer<float> buffer (channels, 512);
+            juce::MidiBuffer midi;
+            juce::Random random (17);
+            OutputScan result;
+            juce::int64 position = 0;
+            double energy = 0.0;
+            for (int b = 0; b < 50; ++b)
+            {
+                fill (buffer, 512, Signal::sine, 48000.0, position, random);
+                plugin->processBlock (buffer, midi);
+                result.scan (buffer);
+                for (int c = 0; c < channels; ++c)
+                    energy += buffer.getRMSLevel (c, 0, 512);
+            }
+            report.check (result.clean() && energy > 0.0, juce::String (channels) +
+                                                              "-channel processing: " + result.describe() +
+                                                              (energy > 0.0 ? "" : ", silent output"));
+            plugin->releaseResources();
+        }
+    }
+
+    /** With no module on the output is the delayed input; its impulse must arrive at the reported
+        latency, with and without oversampling, and exactly at it through the bypass. */
+    void latencyMatchesImpulse (double rate, int oversample)
+    {
+        for (bool bypassed : {false, true})
+        {
+            auto plugin = create (rate, 512);
+            if (plugin == nullptr)
+                return;
+            if (!setNamed (*plugin, "Oversample", (float) oversample / 3.0f))
+                return;
+            prepare (*plugin, rate, 512);
+            if (bypassed && !setNamed (*plugin, "Bypass", 1.0f))
+                return;
+
+            // An LV2 plug-in sees parameter values only in its run call, and the latency port is
+            // read after it: one silent block, the message loop, one more block.
+            juce::MidiBuffer midi;
+            juce::AudioBuffer<float> buffer (2, 512);
+            for (int b = 0; b < 2; ++b)
+            {
+                buffer.clear();
+                plugin->processBlock (buffer, midi);
+                dispatchMessages();
+            }
+
+            const int latency = plugin->getLatencySamples();
+
+            // Let the bypass crossfade settle before the impulse.
+            const int settleBlocks = bypassed ? (latency + (int) rate / 50) / 512 + 2 : 0;
+            for (int b = 0; b < settleBlocks; ++b)
+            {
+                buffer.clear();
+                plugin->processBlock (buffer, midi);
+            }
+
+            const int total = ((latency + 1024) / 512 + 1) * 512;
+            std::vector<float> output;
+            for (int start = 0; start < total; start += 512)
+            {
+                buffer.clear();
+                if (start == 0)
+                    buffer.setSample (0, 0, 1.0f), buffer.setSample (1, 0, 1.0f);
+                plugin->processBlock (buffer, midi);
+                output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
+            }
+
+            int peak = 0;
+            for (int i = 1; i < (int) output.size(); ++i)
+                if (std::abs (output[(size_t) i]) > std::abs (output[(size_t) peak]))
+                    peak = i;
+
+            const int tolerance = bypassed || oversample == 0 ? 0 : 1;
+            report.check (
+                latency >= 0 && std::abs (peak - latency) <= tolerance && std::abs (output[(size_t) peak]) > 0.5f,
+                juce::String (rate, 0) + " Hz, oversample order " + juce::String (oversample) +
+                    (bypassed ? ", bypassed" : "") + ": latency " + juce::String (latency) + ", impulse peak at " +
+                    juce::String (peak) + " (" + juce::String (output[(size_t) peak], 3) + ")");
+        }
+    }
+
+    /** A control surface or automation thread writing values while the audio thread processes. */
+    void parametersFromSecondThread()
+    {
+        auto session = start (48000.0, 128, true, 23);
+        if (session.plugin == nullptr)
+            return;
+        const auto own = ownParameters (*session.plugin);
+
+        std::atomic<bool> running{true};
+        std::atomic<int> writes{0};
+        std::thread writer (
+            [&]
+            {
+                juce::Random random (19);
+                while (running.load())
+                {
+                    auto* p = own[random.nextInt (own.size())];
+                    // Preparation-changing choices are left alone: their re-preparation runs on the
+                    // message thread, which is idle during this check.
+                    const auto name = p->getName (128);
+                    if (name != "Oversample" && !name.endsWith ("Quality") && name != "Bypass")
+                        p->setValue (random.nextFloat());
+                    ++writes;
+                    std::this_thread::yield();
+                }
+            });
+
+        juce::AudioBuffer<float> buffer (2, 128);
+        for (int b = 0; b < 2000; ++b)
+            session.process (buffer, 128, Signal::noise);
+        running = false;
+        writer.join();
+        report.check (session.result.clean() && writes.load() > 0,
+                      "parameters set from a second thread while processing (" + juce::String (writes.load()) +
+                          " writes): " + session.result.describe());
+    }
+
+    juce::AudioPluginFormat& format;
+    Report& report;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, fileOrId);
-    if (types.isEmpty())
-    {
-        error = "no plug-in found in " + fileOrId;
-        return {};
-    }
+};
 
-    return format.createInstanceFromDescription (*types[0], rate, block, error);
-}
-
-void runChecks (juce::AudioPluginFormat& format, const juce::String& fileOrId, Report& report)
+/** JUCE's LV2 host searches only the user's and the system's LV2 folders, so the bundle is copied
+    into a temporary home folder's .lv2 for the run. */
+struct TemporaryLv2Home
 {
-    juce::String error;
-    auto plugin = load (format, fileOrId, 48000.0, 512, error);
-    report.check (plugin != nullptr, "load " + fileOrId + (error.isNotEmpty() ? " (" + error + ")" : ""));
-    if (plugin == nullptr)
-        return;
-
-    report.check (plugin->getName() == "Morvane ZR Vavi Zuvurir Free Demo", "name is " + plugin->getName());
-
-    const auto& params = plugin->getParameters();
-    // VST3 also lists its MIDI-controller stand-ins, which are not automatable.
-    int own = 0;
-    for (auto* p : params)
-        if (p != plugin->getBypassParameter() && p->isAutomatable())
-            ++own;
-    report.check (own == 138, "automatable parameters listed: " + juce::String (own) + " plus host bypass");
-
-    if (params.size() > 0)
-        report.check (params[0]->getName (64) == "Page Num", "first parameter is " + params[0]->getName (64));
-
-    plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
-    plugin->prepareToPlay (48000.0, 512);
-
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-    juce::Random random (1);
-    bool finite = true;
-    for (int block = 0; block < 200; ++block)
+    explicit TemporaryLv2Home (const juce::File& bundle)
     {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 512; ++i)
-                buffer.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
-        plugin->processBlock (buffer, midi);
-        finite = finite && allFinite (buffer);
+        home.createDirectory();
+        auto target = home.getChildFile (".lv2").getChildFile (bundle.getFileName());
+        copied = target.getParentDirectory().createDirectory() && bundle.copyDirectoryTo (target);
+        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     }
-    report.check (finite, "noise processed with finite output");
 
-    plugin->releaseResources();
-}
+    ~TemporaryLv2Home()
+    {
+        setenv ("HOME", previousHome.toRawUTF8(), 1);
+        home.deleteRecursively();
+    }
+
+    juce::File home{juce::File::createTempFile ("morvane-lv2-home")};
+    juce::String previousHome;
+    bool copied = false;
+};
 } // namespace
 
 int main (int argc, char* argv[])
@@ -95,16 +572,18 @@ int main (int argc, char* argv[])
     if (args.size() == 2 && args[0] == "--vst3")
     {
         juce::VST3PluginFormat format;
-        runChecks (format, args[1], report);
+        HostCheck (format, args[1], report).run();
     }
-    else if (args.size() == 2 && args[0] == "--lv2")
+    else if (args.size() == 3 && args[0] == "--lv2")
     {
+        TemporaryLv2Home lv2Home{juce::File (args[1])};
+        report.check (lv2Home.copied, "bundle copied into " + lv2Home.home.getFullPathName() + "/.lv2");
         juce::LV2PluginFormat format;
-        runChecks (format, args[1], report);
+        HostCheck (format, args[2], report).run();
     }
     else
     {
-        std::cerr << "usage: MorvaneHostCheck --vst3 <bundle> | --lv2 <uri>" << std::endl;
+        std::cerr << "usage: MorvaneHostCheck --vst3 <bundle> | --lv2 <bundle> <uri>" << std::endl;
         return 2;
     }
 

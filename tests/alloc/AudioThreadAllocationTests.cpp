@@ -1,0 +1,164 @@
+// No heap allocation and no lock inside processBlock once the processor is prepared, with every
+// module on. Runs in its own binary: the allocation functions are replaced there.
+
+#include "../TestHelpers.h"
+#include "AudioThreadCounter.h"
+
+#include <mutex>
+#include <thread>
+
+using namespace testing_helpers;
+
+namespace
+{
+const char* const modulePrefixes[] = {"bassStack", "subEngine", "wobbler", "rumbler",  "shaker", "enhance",
+                                      "phased",    "warmth",    "balance", "tone",     "excite", "bitcrush",
+                                      "degrade",   "tape",      "oddSat",  "evenSat",  "width",  "loPass",
+                                      "loShelf",   "loBand",    "fetComp", "optoComp", "limit"};
+
+/** Runs a function on a thread of its own, as the host's audio thread would. */
+template <typename Function>
+void onAudioThread (Function&& function)
+{
+    std::thread thread (std::forward<Function> (function));
+    thread.join();
+}
+
+size_t countOutsideRubberBand (const std::vector<audio_thread_counter::Event>& events)
+{
+    size_t n = 0;
+    for (const auto& e : events)
+        n += e.insideRubberBand && !e.isLock ? 0 : 1;
+    return n;
+}
+} // namespace
+
+void* volatile allocationSink = nullptr;
+
+TEST (AudioThreadCounter, SeesAllocationsAndLocksOfTheCountingThreadOnly)
+{
+    std::vector<audio_thread_counter::Event> seen;
+    onAudioThread (
+        [&]
+        {
+            std::mutex mutex;
+            audio_thread_counter::start();
+            auto* number = new int (7);
+            allocationSink = std::malloc (64);
+            mutex.lock();
+            mutex.unlock();
+            seen = audio_thread_counter::stop();
+            std::free (allocationSink);
+            delete number;
+        });
+
+    size_t allocations = 0, locks = 0;
+    for (const auto& e : seen)
+        (e.isLock ? locks : allocations)++;
+    EXPECT_EQ (allocations, 2u) << audio_thread_counter::describe (seen);
+    EXPECT_EQ (locks, 1u) << audio_thread_counter::describe (seen);
+
+    // A thread started while counting allocates a little on the starting thread; its own fifty
+    // allocations are not counted here.
+    std::vector<audio_thread_counter::Event> outer;
+    onAudioThread (
+        [&]
+        {
+            audio_thread_counter::start();
+            onAudioThread (
+                []
+                {
+                    for (int i = 0; i < 50; ++i)
+                    {
+                        allocationSink = std::malloc (16);
+                        std::free (allocationSink);
+                    }
+                });
+            outer = audio_thread_counter::stop();
+        });
+    EXPECT_LT (outer.size(), 10u) << audio_thread_counter::describe (outer);
+}
+
+struct AllocationCase
+{
+    double sampleRate;
+    int blockSize;
+    int oversample;
+};
+
+class AudioThreadAllocationTest : public ::testing::TestWithParam<AllocationCase>
+{
+};
+
+TEST_P (AudioThreadAllocationTest, ProcessBlockNeitherAllocatesNorLocksWithEveryModuleOn)
+{
+    const auto param = GetParam();
+    auto processor = std::make_unique<QLMorvaneBassBoosterAudioProcessor>();
+    for (const auto* prefix : modulePrefixes)
+        setParameter (*processor, juce::String (prefix) + "Mix", 100.0f);
+    setParameter (*processor, "oversample", (float) param.oversample);
+    setParameter (*processor, "analog", 1.0f);
+    processor->setRateAndBufferSizeDetails (param.sampleRate, param.blockSize);
+    processor->prepareToPlay (param.sampleRate, param.blockSize);
+
+    // Automation between blocks: every continuous parameter except the ones that re-prepare.
+    juce::Array<juce::RangedAudioParameter*> automated;
+    for (auto* p : processor->getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (ranged->paramID != "oversample" && !ranged->paramID.containsIgnoreCase ("quality") &&
+                ranged->paramID != "bypass" && !ranged->paramID.endsWith ("Mix"))
+                automated.add (ranged);
+
+    std::vector<audio_thread_counter::Event> firstBlocks, steadyState;
+    onAudioThread (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, param.blockSize);
+            juce::MidiBuffer midi;
+            juce::Random random (29);
+            double phase = 0.0;
+            const int numBlocks = juce::jmax (40, (int) (param.sampleRate * 1.5) / param.blockSize);
+
+            for (int b = 0; b < numBlocks; ++b)
+            {
+                for (int i = 0; i < param.blockSize; ++i, phase += 0.0073)
+                    for (int c = 0; c < 2; ++c)
+                        buffer.setSample (c, i, 0.7f * (float) std::sin (phase) + 0.1f * (random.nextFloat() - 0.5f));
+
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 1 + b % 100, b % 128), 0);
+
+                if (b >= 3)
+                {
+                    auto* p = automated[random.nextInt (automated.size())];
+                    p->setValueNotifyingHost (random.nextFloat());
+                }
+                if (b == numBlocks / 2 || b == numBlocks * 3 / 4)
+                    processor->parameters.getParameter ("bypass")->setValueNotifyingHost (b == numBlocks / 2 ? 1.0f
+                                                                                                             : 0.0f);
+
+                // The first blocks may meet Rubber Band's one-time set-up; later ones are steady state.
+                audio_thread_counter::start();
+                processor->processBlock (buffer, midi);
+                auto events = audio_thread_counter::stop();
+                auto& into = b < 3 ? firstBlocks : steadyState;
+                into.insert (into.end(), events.begin(), events.end());
+            }
+            EXPECT_TRUE (allFiniteAndNormal (buffer));
+        });
+
+    EXPECT_EQ (countOutsideRubberBand (firstBlocks), 0u) << audio_thread_counter::describe (firstBlocks);
+    EXPECT_TRUE (steadyState.empty()) << audio_thread_counter::describe (steadyState);
+    ::testing::Test::RecordProperty ("rubberBandFirstBlockAllocations", (int) firstBlocks.size());
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesBlocksAndOversampling, AudioThreadAllocationTest,
+                          ::testing::Values (AllocationCase{44100.0, 64, 0}, AllocationCase{48000.0, 512, 0},
+                                             AllocationCase{96000.0, 512, 0}, AllocationCase{48000.0, 64, 3},
+                                             AllocationCase{44100.0, 512, 3}, AllocationCase{96000.0, 128, 3}),
+                          [] (const auto& testInfo)
+                          {
+                              const auto& c = testInfo.param;
+                              return std::to_string ((int) c.sampleRate) + "Hz_block" + std::to_string (c.blockSize) +
+                                     "_oversample" + std::to_string (c.oversample);
+                          });

@@ -1,0 +1,25 @@
+#pragma once
+
+// Counts heap allocations and lock calls made by one thread while counting is switched on there.
+// The binary that includes AudioThreadCounter.cpp replaces the global allocation functions and the
+// pthread lock calls, so everything the processor, JUCE and Rubber Band do on that thread is seen.
+
+#include <string>
+#include <vector>
+
+namespace audio_thread_counter
+{
+struct Event
+{
+    bool isLock = false;
+    bool insideRubberBand = false;
+    std::string stack; // symbolised call stack, for the failure message
+};
+
+/** Switches counting on or off for the calling thread; turning it on forgets earlier events. */
+void start();
+std::vector<Event> stop();
+
+/** Describes the events for a failure message. */
+std::string describe (const std::vector<Event>& events);
+} // namespace audio_thread_counter
