@@ -22,7 +22,38 @@ struct FrameTraits
     static constexpr bool mixZeroHidesOutputGain = true;
     /** Returns at once for fewer than two channels (Width). */
     static constexpr bool monoReturnsEarly = false;
+    /** A mono block gives what channel 0 of a stereo run gives (not the Shaker: it pans channel 0
+        across both channels, and on one channel it is a tremolo instead). */
+    static constexpr bool monoMatchesStereoChannelZero = true;
 };
+
+template <>
+struct FrameTraits<ShakerModule>
+{
+    static constexpr bool inputGainFeedsEffect = true;
+    static constexpr bool mixZeroHidesOutputGain = true;
+    static constexpr bool monoReturnsEarly = false;
+    static constexpr bool monoMatchesStereoChannelZero = false;
+};
+
+/** The modulation modules keep the low mid out of the frame while their mono split is on; the
+    frame itself is measured with the split off (the split has its own tests). */
+template <typename Module, typename = void>
+struct HasMonoSplit : std::false_type
+{
+};
+
+template <typename Module>
+struct HasMonoSplit<Module, std::void_t<decltype (std::declval<Module&>().monoSplitEnabled)>> : std::true_type
+{
+};
+
+template <typename Module>
+void useWholeBand (Module& module)
+{
+    if constexpr (HasMonoSplit<Module>::value)
+        module.monoSplitEnabled.store (false);
+}
 
 template <>
 struct FrameTraits<EnhanceModule>
@@ -30,6 +61,7 @@ struct FrameTraits<EnhanceModule>
     static constexpr bool inputGainFeedsEffect = false;
     static constexpr bool mixZeroHidesOutputGain = false;
     static constexpr bool monoReturnsEarly = false;
+    static constexpr bool monoMatchesStereoChannelZero = true;
 };
 
 template <>
@@ -38,6 +70,7 @@ struct FrameTraits<WidthModule>
     static constexpr bool inputGainFeedsEffect = true;
     static constexpr bool mixZeroHidesOutputGain = true;
     static constexpr bool monoReturnsEarly = true;
+    static constexpr bool monoMatchesStereoChannelZero = true;
 };
 
 /** Two different two-tone signals, one per channel, so stereo effects have a side to work on. */
@@ -92,6 +125,7 @@ protected:
     static std::unique_ptr<Module> makeWetModule (double sampleRate, int blockSize, int numChannels)
     {
         auto module = std::make_unique<Module>();
+        useWholeBand (*module);
         module->setMix (100.0f);
         prepareModule (*module, sampleRate, blockSize, numChannels);
         return module;
@@ -110,6 +144,7 @@ TYPED_TEST (FrameConformance, MixZeroPassesTheInputBitForBit)
     for (int numChannels : {1, 2})
     {
         TypeParam module;
+        useWholeBand (module);
         prepareModule (module, 48000.0, 512, numChannels);
         // Gains that move while the mix is 0 must stay invisible too.
         module.setInputGainDb (12.0f);
@@ -222,7 +257,7 @@ TYPED_TEST (FrameConformance, MonoBlockIsChannelZeroAlone)
 
         // A module that returns early for mono has nothing more to compare (its own tests check
         // that the block is left as it came).
-        if (Traits::monoReturnsEarly)
+        if (Traits::monoReturnsEarly || !Traits::monoMatchesStereoChannelZero)
             continue;
 
         juce::AudioBuffer<float> twin (2, length);
