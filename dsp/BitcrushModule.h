@@ -28,9 +28,17 @@ public:
             [this] (int) { bitsSmoother.setTargetValue (bits.load()); });
     }
 
-    /** One sample at a step count h = 2^bits / 2. Rounds the float itself: the scaled value can
-        pass the integer range when a gain upstream drives the signal far beyond full scale. */
-    static float quantise (float x, float h) noexcept { return (1.0f / h) * std::round (h * x); }
+    /** One sample at a step count h = 2^bits / 2, halves rounding away from zero. Rounds the float
+        itself, since the scaled value can pass the integer range when a gain upstream drives the
+        signal far beyond full scale; from 2^23 steps up every float is whole, so such a sample
+        is already on the grid (and scaling it could overflow to infinity). */
+    static float quantise (float x, float h) noexcept
+    {
+        const float scaled = h * x;
+        if (! (std::abs (scaled) < 8388608.0f))
+            return x;
+        return (1.0f / h) * std::round (scaled);
+    }
 
     FxModuleFrame frame;
     std::atomic<float> bits{16.0f};

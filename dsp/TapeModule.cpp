@@ -62,7 +62,8 @@ const TypeTable typeTables[] = {
 /** A corner kept clear of the Nyquist frequency so a low running rate cannot flip the design. */
 double safeCorner (double frequency, double rate) noexcept { return juce::jmin (frequency, 0.45 * rate); }
 
-/** Second-order Butterworth high- or low-pass (bilinear, pre-warped), narrowed to float. */
+/** Second-order Butterworth high- or low-pass (bilinear, pre-warped). Kept in double: near 0 Hz at
+    the oversampled rates single-precision coefficients would move the corner. */
 template <typename Coefficients>
 Coefficients butterworth (bool highPass, double frequency, double rate) noexcept
 {
@@ -74,12 +75,28 @@ Coefficients butterworth (bool highPass, double frequency, double rate) noexcept
     const double edge = (highPass ? (1.0 + cosW) : (1.0 - cosW)) * 0.5 * norm;
 
     Coefficients c;
-    c.b0 = (float) edge;
-    c.b1 = (float) (highPass ? -2.0 * edge : 2.0 * edge);
-    c.b2 = (float) edge;
-    c.a1 = (float) (-2.0 * cosW * norm);
-    c.a2 = (float) ((1.0 - alpha) * norm);
+    c.b0 = edge;
+    c.b1 = highPass ? -2.0 * edge : 2.0 * edge;
+    c.b2 = edge;
+    c.a1 = -2.0 * cosW * norm;
+    c.a2 = (1.0 - alpha) * norm;
     return c;
+}
+
+/** Pre-warp factor g and Q of a bell at a rate, chosen so its band edges fall where the bell's
+    48 kHz design puts them (bilinear warping squeezes wide bands near the top at 48 kHz). */
+std::pair<double, double> bellAtRate (double frequency, double q, double rate) noexcept
+{
+    const double pi = juce::MathConstants<double>::pi;
+    const double g48 = std::tan (pi * frequency / designRate);
+    const double half = 0.5 / q;
+    const double upper = std::sqrt (1.0 + half * half) + half; // prototype edges, upper x lower = 1
+    const double lower = 1.0 / upper;
+
+    const double t1 = std::tan (pi * safeCorner (designRate / pi * std::atan (g48 * lower), rate) / rate);
+    const double t2 = std::tan (pi * safeCorner (designRate / pi * std::atan (g48 * upper), rate) / rate);
+    const double g = std::sqrt (t1 * t2);
+    return {g, g / (t2 - t1)};
 }
 
 /** A per-sample smoothing coefficient made for 48 kHz, moved to another rate at the same time constant. */
@@ -119,7 +136,7 @@ void TapeModule::designTypes (double rate) noexcept
         for (int r = 0; r < table.numRows; ++r)
         {
             const auto& row = table.rows[r];
-            const double g = std::tan (pi * safeCorner (row.frequency, rate) / rate);
+            double g = std::tan (pi * safeCorner (row.frequency, rate) / rate);
             auto& c = design.equaliser[(size_t) r];
             double k = 1.0 / row.q;
 
@@ -127,8 +144,10 @@ void TapeModule::designTypes (double rate) noexcept
             {
                 case Kind::bell:
                 {
+                    const auto [bellG, bellQ] = bellAtRate (row.frequency, row.q, rate);
+                    g = bellG;
                     const double A = std::pow (10.0, row.gainDb / 40.0);
-                    k = 1.0 / (row.q * A);
+                    k = 1.0 / (bellQ * A);
                     c.m0 = 1.0;
                     c.m1 = k * (A * A - 1.0);
                     c.m2 = 0.0;
@@ -161,9 +180,9 @@ void TapeModule::designTypes (double rate) noexcept
     c.numBiquads = 1;
     c.biquads[0] = butterworth<BiquadCoefficients> (false, 16900.0, rate);
     c.numHighPassStages = 2;
-    c.highPassG = (float) std::tan (pi * 26.0 / rate);
-    c.highPassR2 = (float) juce::MathConstants<double>::sqrt2;
-    c.highPassH = 1.0f / (1.0f + c.highPassG * (c.highPassG + c.highPassR2));
+    c.highPassG = std::tan (pi * 26.0 / rate);
+    c.highPassR2 = juce::MathConstants<double>::sqrt2;
+    c.highPassH = 1.0 / (1.0 + c.highPassG * (c.highPassG + c.highPassR2));
 }
 
 void TapeModule::loadTypeCompressor (int typeIndex) noexcept
@@ -199,23 +218,24 @@ float TapeModule::applyTypeFilters (TapeFilterState& state, float x, int typeInd
         auto& s1 = state.biquadS1[(size_t) s];
         auto& s2 = state.biquadS2[(size_t) s];
 
-        const float y = c.b0 * x + s1;
-        s1 = c.b1 * x - c.a1 * y + s2;
-        s2 = c.b2 * x - c.a2 * y;
-        x = y;
+        const double in = x;
+        const double y = c.b0 * in + s1;
+        s1 = c.b1 * in - c.a1 * y + s2;
+        s2 = c.b2 * in - c.a2 * y;
+        x = (float) y;
     }
 
     for (int s = 0; s < design.numHighPassStages; ++s)
     {
         auto& s1 = state.highPassS1[(size_t) s];
         auto& s2 = state.highPassS2[(size_t) s];
-        const float g = design.highPassG;
+        const double g = design.highPassG;
 
-        const float hp = design.highPassH * (x - (g + design.highPassR2) * s1 - s2);
-        const float bp = g * hp + s1;
+        const double hp = design.highPassH * ((double) x - (g + design.highPassR2) * s1 - s2);
+        const double bp = g * hp + s1;
         s1 = g * hp + bp;
-        s2 = s2 + 2.0f * g * bp;
-        x = hp;
+        s2 = s2 + 2.0 * g * bp;
+        x = (float) hp;
     }
 
     return x;
@@ -289,7 +309,7 @@ void TapeModule::applyTape (juce::AudioBuffer<float>& buffer, int numChannels, i
         const float y1 = right != nullptr ? processChannelSample (filterState[1], right[i], pre) : 0.0f;
 
         float level = right != nullptr ? juce::jmax (std::abs (y0), std::abs (y1)) : std::abs (y0);
-        if (!typeCActive)
+        if (! typeCActive)
             level *= trim;
 
         const float gain = (float) compressor.computeCompressorGain ((double) level);

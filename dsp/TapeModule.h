@@ -4,8 +4,11 @@
 
 #include <array>
 
-/** One channel's filter memory for Tape's cascades: the equaliser sections (double), then the
-    biquads and the high-pass stages (float). Kept across type changes. */
+/** One channel's filter memory for Tape's cascades: the equaliser sections, the biquads and the
+    high-pass stages. Kept across type changes.
+
+    All of it is double: the biquads' and stages' low corners sit very close to 0 Hz at the
+    oversampled rates, where single-precision state would add audible rounding noise. */
 struct TapeFilterState
 {
     static constexpr int maxEqualiserSections = 15;
@@ -77,7 +80,7 @@ private:
 
     struct BiquadCoefficients
     {
-        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
     };
 
     struct TypeDesign
@@ -85,7 +88,7 @@ private:
         std::array<StateVariableCoefficients, TapeFilterState::maxEqualiserSections> equaliser;
         std::array<BiquadCoefficients, TapeFilterState::maxBiquads> biquads;
         int numEqualiserSections = 0, numBiquads = 0, numHighPassStages = 0;
-        float highPassG = 0.0f, highPassR2 = 0.0f, highPassH = 1.0f;
+        double highPassG = 0.0, highPassR2 = 0.0, highPassH = 1.0;
     };
 
     void designTypes (double rate) noexcept;

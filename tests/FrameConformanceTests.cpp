@@ -112,7 +112,7 @@ int firstDifference (const juce::AudioBuffer<float>& a, int channelA, const juce
                      double tolerance)
 {
     for (int i = 0; i < a.getNumSamples(); ++i)
-        if (!(std::abs ((double) a.getSample (channelA, i) - (double) b.getSample (channelB, i)) <= tolerance))
+        if (! (std::abs ((double) a.getSample (channelA, i) - (double) b.getSample (channelB, i)) <= tolerance))
             return i;
     return -1;
 }
@@ -184,7 +184,7 @@ TYPED_TEST (FrameConformance, GainRampsTakeTwentyMilliseconds)
         for (int c = 0; c < 2; ++c)
             EXPECT_EQ (firstDifference (rampedOut, c, expected, c, 1.0e-6), -1) << "output gain, rate " << rate;
 
-        if (!Traits::inputGainFeedsEffect)
+        if (! Traits::inputGainFeedsEffect)
             continue;
 
         // Input gain: the same as feeding the module the input already multiplied by the ramp.

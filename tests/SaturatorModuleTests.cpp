@@ -1,0 +1,218 @@
+// Warmth, Odd Sat and Even Sat: Warmth's tone filter against its z-domain polynomial, its guarded
+// atanh and finite output for any input; the saturators' harmonic parity, silence and unity level.
+
+#include "TestHelpers.h"
+
+using namespace testing_helpers;
+
+namespace
+{
+/** Warmth's filter as the polynomial it factorises: b0 (z^2 - 1)(z + 1)^2 / P(z). */
+std::complex<double> warmthFilterFormula (double frequency, double fs)
+{
+    const double X = 2.0 * fs, X2 = X * X, X3 = X2 * X, X4 = X3 * X;
+    const double d = 1.20275473057067e-20 * X4 + 2.22125411838863e-15 * X3 + 1.57031225260495e-10 * X2 +
+                     6.67902279713139e-6 * X + 0.00081068027183072;
+    const double e =
+        (-4.81101892228267e-20 * X4 - 4.44250823677727e-15 * X3 + 1.33580455942628e-5 * X + 3.24272108732288e-5) / d;
+    const double g = (7.21652838342401e-20 * X4 - 3.14062450520989e-10 * X2 + 4.86408163098432e-5) / d;
+    const double a =
+        (-4.81101892228267e-20 * X4 + 4.44250823677727e-15 * X3 - 1.33580455942628e-5 * X + 3.24272108732288e-5) / d;
+    const double c = (1.20275473057067e-20 * X4 - 2.22125411838863e-15 * X3 + 1.57031225260495e-10 * X2 -
+                      6.67902279713139e-6 * X + 0.00081068027183072) /
+                     d;
+    const double b0 = X * 4.42189239180392e-6 / d;
+
+    const auto z = std::polar (1.0, 2.0 * pi * frequency / fs);
+    const auto numerator = b0 * (z * z - 1.0) * (z + 1.0) * (z + 1.0);
+    const auto denominator = (((z + e) * z + g) * z + a) * z + c;
+    return numerator / denominator;
+}
+
+class WarmthFilterTest : public ::testing::TestWithParam<double>
+{
+};
+
+TEST_P (WarmthFilterTest, ImpulseResponseMatchesItsPolynomial)
+{
+    const double fs = GetParam();
+    WarmthFilter filter;
+    filter.design (fs);
+
+    // One second: long enough for the low corner to have died away at any rate.
+    std::vector<float> response ((size_t) fs);
+    for (size_t i = 0; i < response.size(); ++i)
+        response[i] = (float) filter.processSample (i == 0 ? 1.0 : 0.0);
+
+    for (double f : {20.0, 100.0, 1000.0, 5000.0, 10000.0, 15000.0})
+        EXPECT_NEAR (responseDbAt (response, f, fs), toDb (std::abs (warmthFilterFormula (f, fs))), 0.02)
+            << f << " Hz at " << fs;
+
+    // The body of the band sits near -3.6 dB at every rate.
+    EXPECT_NEAR (responseDbAt (response, 1000.0, fs), -3.6, 0.2);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, WarmthFilterTest, ::testing::Values (44100.0, 48000.0, 96000.0, 352800.0, 384000.0));
+
+TEST (WarmthFilter, RollsOffAtTheTopAt44k)
+{
+    WarmthFilter filter;
+    filter.design (44100.0);
+    std::vector<float> response (1 << 15);
+    for (size_t i = 0; i < response.size(); ++i)
+        response[i] = (float) filter.processSample (i == 0 ? 1.0 : 0.0);
+
+    const std::pair<double, double> expected[] = {{20.0, -3.6}, {5000.0, -3.2}, {10000.0, -6.3}, {15000.0, -22.0}};
+    for (const auto& [f, db] : expected)
+        EXPECT_NEAR (responseDbAt (response, f, 44100.0), db, 0.5) << f;
+}
+
+TEST (WarmthModule, GuardedAtanhIsFiniteEverywhere)
+{
+    EXPECT_NEAR (WarmthModule::guardedAtanh (0.5), std::atanh (0.5), 1.0e-15);
+    EXPECT_NEAR (WarmthModule::guardedAtanh (-0.99), std::atanh (-0.99), 1.0e-12);
+    EXPECT_NEAR (WarmthModule::guardedAtanh (1.0), 345.4, 0.5);
+    EXPECT_NEAR (WarmthModule::guardedAtanh (-1.0), -345.4, 0.5);
+
+    double previous = WarmthModule::guardedAtanh (1.0);
+    for (double x : {1.5, 10.0, 1.0e10, 1.0e300, std::numeric_limits<double>::max()})
+    {
+        const double v = WarmthModule::guardedAtanh (x);
+        EXPECT_TRUE (std::isfinite (v)) << x;
+        EXPECT_LE (v, previous) << x;
+        EXPECT_EQ (WarmthModule::guardedAtanh (-x), -v) << x;
+        previous = v;
+    }
+    EXPECT_EQ (WarmthModule::guardedAtanh (std::numeric_limits<double>::infinity()), 0.0);
+    EXPECT_EQ (WarmthModule::guardedAtanh (-std::numeric_limits<double>::infinity()), 0.0);
+}
+
+TEST (WarmthModule, HugeInputsGiveFiniteOutput)
+{
+    for (float amplitude : {1.0f, 1.0e6f, 1.0e20f, 1.0e37f})
+    {
+        WarmthModule module;
+        module.setMix (100.0f);
+        module.setDrive (100.0f);
+        prepareModule (module, 48000.0, 512, 2);
+        auto input = bufferFrom (sine (100.0, 48000.0, 4096, amplitude), 2);
+        input.applyGain (1, 0, 4096, -1.0f);
+        const auto output = runModule (module, input, 512);
+        EXPECT_TRUE (allFiniteAndNormal (output)) << amplitude;
+    }
+}
+
+TEST (WarmthModule, SmallSignalFollowsTheFilterAndDriveFadesInAfterPrepare)
+{
+    WarmthModule module;
+    module.setMix (100.0f);
+    module.setDrive (100.0f);
+    prepareModule (module, 48000.0, 512, 1);
+    const int ramp = FxModuleFrame::rampLengthFor (48000.0);
+
+    // The first block starts at unity drive even though Drive is already set.
+    juce::AudioBuffer<float> block (1, 100);
+    block.clear();
+    module.process (block);
+    const float target = WarmthModule::driveGainFor (100.0f);
+    EXPECT_NEAR (module.driveSmoother.getCurrentValue(), 1.0f + (target - 1.0f) * 100.0f / (float) ramp, 1.0e-3f);
+
+    const auto output = runModule (module, bufferFrom (sine (1000.0, 48000.0, 9600, 0.001f), 1), 480);
+    const auto steady = channelOf (output, 0, 4800);
+    EXPECT_NEAR (toDb (amplitudeAt (steady, 1000.0, 48000.0) / 0.001),
+                 toDb (std::abs (warmthFilterFormula (1000.0, 48000.0))), 0.05);
+}
+
+/** A sine through a saturator at full mix; at fs / 96 harmonics that alias fold onto harmonics of
+    the same parity. */
+template <typename Module>
+std::vector<float> saturatedSine (float drive, double fs, float amplitude, double frequency)
+{
+    Module module;
+    module.setMix (100.0f);
+    module.setDrive (drive);
+    prepareModule (module, fs, 512, 2);
+    const auto output = runModule (module, bufferFrom (sine (frequency, fs, (int) fs, amplitude), 2), 512);
+    return channelOf (output, 0, (int) fs / 2); // the output filter has settled
+}
+
+struct ParityCase
+{
+    double rate;
+    float drive;
+};
+
+class SaturatorParity : public ::testing::TestWithParam<ParityCase>
+{
+};
+
+TEST_P (SaturatorParity, OddSatAddsOnlyOddHarmonics)
+{
+    const auto [fs, drive] = GetParam();
+    const double f = fs / 96.0;
+    const auto out = saturatedSine<OddSatModule> (drive, fs, 0.5f, f);
+    const double fundamental = amplitudeAt (out, f, fs);
+    EXPECT_GT (amplitudeAt (out, 3.0 * f, fs) / fundamental, 0.02);
+    for (int even : {2, 4})
+        EXPECT_LT (amplitudeAt (out, even * f, fs) / fundamental, 1.0e-6) << even;
+}
+
+TEST_P (SaturatorParity, EvenSatAddsTheSecondHarmonicAndNoDc)
+{
+    const auto [fs, drive] = GetParam();
+    const double f = fs / 96.0;
+    const auto out = saturatedSine<EvenSatModule> (drive, fs, 0.5f, f);
+    const double fundamental = amplitudeAt (out, f, fs);
+    EXPECT_GT (amplitudeAt (out, 2.0 * f, fs) / fundamental, 0.005);
+    double mean = 0.0;
+    for (float v : out)
+        mean += v;
+    EXPECT_LT (std::abs (mean / (double) out.size()) / fundamental, 1.0e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndDrives, SaturatorParity,
+                          ::testing::Values (ParityCase{44100.0, 75.0f}, ParityCase{48000.0, 100.0f},
+                                             ParityCase{96000.0, 100.0f}, ParityCase{192000.0, 90.0f}));
+
+template <typename Module>
+class SaturatorTwins : public ::testing::Test
+{
+};
+
+using Saturators = ::testing::Types<OddSatModule, EvenSatModule>;
+TYPED_TEST_SUITE (SaturatorTwins, Saturators);
+
+TYPED_TEST (SaturatorTwins, SilenceStaysSilent)
+{
+    for (float drive : {0.0f, 50.0f, 100.0f})
+    {
+        TypeParam module;
+        module.setMix (100.0f);
+        module.setDrive (drive);
+        prepareModule (module, 48000.0, 512, 2);
+        juce::AudioBuffer<float> silence (2, 4096);
+        silence.clear();
+        const auto output = runModule (module, silence, 512);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 4096; ++i)
+                ASSERT_LE (std::abs (output.getSample (c, i)), 1.5e-15f) << drive; // the offset's own size
+    }
+}
+
+TYPED_TEST (SaturatorTwins, UnityDriveKeepsASmallSineLevel)
+{
+    const auto out = saturatedSine<TypeParam> (50.0f, 48000.0, 0.01f, 1000.0);
+    EXPECT_NEAR (toDb (amplitudeAt (out, 1000.0, 48000.0) / 0.01), 0.0, 0.1);
+}
+
+TYPED_TEST (SaturatorTwins, FullDriveClipsAndDividesTheLevelBackDown)
+{
+    // +30 dB of drive into a curve that flattens near 1, then divided by 31.6.
+    const auto out = saturatedSine<TypeParam> (100.0f, 48000.0, 0.5f, 1000.0);
+    double peak = 0.0;
+    for (float v : out)
+        peak = std::max (peak, (double) std::abs (v));
+    EXPECT_LT (peak, 0.1);
+    EXPECT_GT (peak, 0.02);
+}
+} // namespace
