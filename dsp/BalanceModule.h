@@ -28,7 +28,12 @@ public:
 
     /** The level factor 10^(p / 20) for the larger input sample p. p is bounded so the factor
         stays finite in double (it would pass float's range above p = 770). */
-    static double levelFactor (double p) noexcept { return std::pow (10.0, juce::jmin (p, 600.0) / 20.0); }
+    static double levelFactor (double p) noexcept
+    {
+        // exp of the scaled level is 10^(p / 20) and cheaper than pow, once per sample.
+        constexpr double ln10Over20 = 0.11512925464970228;
+        return std::exp (juce::jmin (p, 600.0) * ln10Over20);
+    }
 
     /** The factor applied to a filtered sample: exact wherever the result is an ordinary level,
         bounded so that it and any gain after it stay finite in float. */
