@@ -122,6 +122,9 @@ public:
 
     void prepareDsp();
     void handleAsyncUpdate() override;
+    // Serialises the host's prepareToPlay with the re-preparation that runs on the message thread:
+    // a plug-in's own message thread can run it while the host prepares on another thread.
+    juce::CriticalSection preparationLock;
 
     void processAudio (juce::AudioBuffer<float>& buffer);
     void processFxChain (juce::AudioBuffer<float>& buffer);

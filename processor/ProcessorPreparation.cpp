@@ -22,6 +22,7 @@ void prepareDelay (juce::dsp::DelayLine<float>& delay, const juce::dsp::ProcessS
 
 void QLMorvaneBassBoosterAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    const juce::ScopedLock preparing (preparationLock);
     const int blockLength = juce::jmax (1, maximumExpectedSamplesPerBlock);
     const int numChannels = juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels());
 
@@ -156,6 +157,8 @@ void QLMorvaneBassBoosterAudioProcessor::releaseResources()
 
 void QLMorvaneBassBoosterAudioProcessor::handleAsyncUpdate()
 {
+    const juce::ScopedLock preparing (preparationLock);
+
     if (! (preparedSampleRate > 0.0) || preparedBlockSize < 1)
         return;
 
