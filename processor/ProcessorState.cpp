@@ -56,10 +56,7 @@ void QLMorvaneBassBoosterAudioProcessor::setStateInformation (const void* data, 
     {
         if (auto* parameter = parameters.getParameter (child->getStringAttribute ("id")))
         {
-            const auto valueText = child->getStringAttribute ("value").trim();
-            const auto value = valueText.getDoubleValue();
-            const bool numeric = valueText.containsOnly ("0123456789+-.eE") && valueText.isNotEmpty();
-            if (! numeric || ! std::isfinite (value))
+            if (! parseFiniteNumber (child->getStringAttribute ("value")).has_value())
                 child->setAttribute ("value", (double) parameter->convertFrom0to1 (parameter->getDefaultValue()));
         }
     }

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+#include <optional>
+
 /** Parses XML that came from outside (preset files, host state blocks). Document type and entity
     declarations are refused before parsing, so a hostile document cannot make the parser fetch
     external files or expand entities without bound. Returns null for anything refused or
@@ -16,3 +19,18 @@ inline std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& 
 
 /** The largest preset file or state block text accepted, far above any real one. */
 constexpr juce::int64 maxUntrustedXmlBytes = 256 * 1024;
+
+/** A number read from outside text: nothing unless the text is a plain decimal number whose value
+    is finite, so "nan", "inf", "1e999" and stray words never reach a parameter. */
+inline std::optional<double> parseFiniteNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
+        return {};
+
+    const auto value = trimmed.getDoubleValue();
+    if (! std::isfinite (value))
+        return {};
+
+    return value;
+}

@@ -1,0 +1,294 @@
+#include "PresetManager.h"
+
+#include "EmbeddedResources.h"
+#include "SafeXml.h"
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+const juce::Identifier presetNameProperty{"presetName"};
+const juce::Identifier presetIndexProperty{"presetIndex"};
+const juce::Identifier midiMappingsType{"MIDI_MAPPINGS"};
+
+/** Sets one parameter to a plain value, snapped into its range, notifying the host and the
+    parameter state's listeners without a change gesture. */
+void setPlainValue (juce::RangedAudioParameter& parameter, float plainValue)
+{
+    const auto normalised = parameter.convertTo0to1 (plainValue);
+    parameter.setValue (normalised);
+    parameter.sendValueChangedMessageToListeners (normalised);
+}
+
+/** The text of a preset file: nothing when it cannot be opened or exceeds the size cap. */
+std::optional<juce::String> readCappedText (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+
+    // Read one byte past the cap, so a file that grows after a size check is still caught.
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, maxUntrustedXmlBytes + 1);
+    if ((juce::int64) bytes.getSize() > maxUntrustedXmlBytes)
+        return {};
+
+    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+}
+} // namespace
+
+PresetManager::PresetManager (QLMorvaneBassBoosterAudioProcessor& p, const juce::File& documentsFolder) : processor (p)
+{
+    loadPresetIndex();
+
+    const auto documents = documentsFolder == juce::File()
+                               ? juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                               : documentsFolder;
+    presetFolder = documents.getChildFile (folderName);
+    if (! presetFolder.isDirectory())
+        presetFolder.createDirectory();
+
+    const auto& state = processor.parameters.state;
+    if (state.hasProperty (presetNameProperty))
+        currentPresetName = state.getProperty (presetNameProperty).toString();
+}
+
+PresetManager::~PresetManager() = default;
+
+juce::StringArray PresetManager::getPresetNames() const
+{
+    juce::StringArray names;
+    for (const auto& entry : presets)
+        names.add (entry.name);
+    return names;
+}
+
+void PresetManager::loadPresetIndex()
+{
+    presets.clear();
+
+    const auto index = EmbeddedResources::findByFileName ("presets.json");
+    if (index.isEmpty())
+        return;
+
+    const auto parsed = juce::JSON::parse (index.asText());
+    if (const auto* array = parsed.getArray())
+    {
+        for (const auto& element : *array)
+        {
+            PresetEntry entry{element.getProperty ("name", {}).toString(),
+                              element.getProperty ("filename", {}).toString()};
+            if (entry.name.isNotEmpty() && entry.filename.isNotEmpty())
+                presets.push_back (std::move (entry));
+        }
+    }
+}
+
+bool PresetManager::loadPreset (int index)
+{
+    if (! juce::isPositiveAndBelow (index, (int) presets.size()))
+        return false;
+
+    const auto& entry = presets[(size_t) index];
+    const auto data = EmbeddedResources::findByFileName (entry.filename);
+    if (data.isEmpty())
+        return false;
+
+    auto xml = parseUntrustedXml (data.asText());
+    if (xml == nullptr || ! isPresetXml (*xml))
+        return false;
+
+    applyPresetXml (std::move (xml));
+    storePresetName (entry.name);
+    currentPresetIndex = index;
+    storePresetIndex (index);
+    return true;
+}
+
+juce::ValueTree PresetManager::createDefaultState() const
+{
+    juce::ValueTree defaults (processor.parameters.state.getType());
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            defaults.setProperty (ranged->getParameterID(), ranged->convertFrom0to1 (ranged->getDefaultValue()),
+                                  nullptr);
+    return defaults;
+}
+
+void PresetManager::loadDefaultPreset()
+{
+    const auto defaults = createDefaultState();
+    for (int i = 0; i < defaults.getNumProperties(); ++i)
+    {
+        const auto name = defaults.getPropertyName (i);
+        if (auto* parameter = processor.parameters.getParameter (name.toString()))
+            setPlainValue (*parameter, (float) defaults.getProperty (name));
+    }
+
+    processor.applyAllParameters();
+    storePresetName ("Default");
+    currentPresetIndex = -1;
+    storePresetIndex (-1);
+}
+
+void PresetManager::loadPreviousPreset()
+{
+    if (currentPresetIndex < 1)
+        loadDefaultPreset();
+    else
+        loadPreset (currentPresetIndex - 1);
+}
+
+void PresetManager::loadNextPreset()
+{
+    if (currentPresetIndex < 0)
+    {
+        if (! presets.empty())
+            loadPreset (0);
+    }
+    else if (currentPresetIndex >= (int) presets.size() - 1)
+    {
+        loadDefaultPreset();
+    }
+    else
+    {
+        loadPreset (currentPresetIndex + 1);
+    }
+}
+
+void PresetManager::applyPresetXml (std::unique_ptr<juce::XmlElement> xml)
+{
+    if (xml == nullptr)
+        return;
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
+    auto& state = processor.parameters;
+
+    // Values that are not finite numbers are skipped: the parameter keeps its value.
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        if (name == presetIndexProperty || name == presetNameProperty)
+            continue;
+
+        if (auto* parameter = state.getParameter (name.toString()))
+            if (const auto value = parseFiniteNumber (tree.getProperty (name).toString()))
+                setPlainValue (*parameter, (float) *value);
+    }
+
+    for (const auto& child : tree)
+    {
+        if (! child.hasType ("PARAM"))
+            continue;
+
+        if (auto* parameter = state.getParameter (child.getProperty ("id").toString()))
+        {
+            const auto value = child.hasProperty ("value") ? parseFiniteNumber (child.getProperty ("value").toString())
+                                                           : std::optional<double> (0.0);
+            if (value.has_value())
+                setPlainValue (*parameter, (float) *value);
+        }
+    }
+
+    processor.applyAllParameters();
+}
+
+bool PresetManager::isPresetXml (const juce::XmlElement& element) const
+{
+    const auto& tag = element.getTagName();
+    return tag.equalsIgnoreCase (processor.parameters.state.getType().toString()) || tag.equalsIgnoreCase ("PARAMS");
+}
+
+bool PresetManager::loadPresetFromFile (const juce::File& file)
+{
+    if (! file.hasFileExtension (presetExtension) || ! file.existsAsFile())
+        return false;
+
+    const auto text = readCappedText (file);
+    if (! text.has_value())
+        return false;
+
+    auto xml = parseUntrustedXml (*text);
+    if (xml == nullptr || ! isPresetXml (*xml))
+        return false;
+
+    applyPresetXml (std::move (xml));
+    storePresetName (file.getFileNameWithoutExtension());
+    currentPresetIndex = -1;
+    storePresetIndex (-1);
+    setPresetFolderFromFile (file);
+    return true;
+}
+
+juce::File PresetManager::getPresetFileFor (const juce::File& chosen) const
+{
+    if (chosen == juce::File() || chosen.hasFileExtension (presetExtension))
+        return chosen;
+
+    // Appending rather than replacing keeps "Bass v1.2" whole instead of turning it into "Bass v1".
+    return chosen.getSiblingFile (chosen.getFileName() + presetExtension);
+}
+
+PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& file, bool replaceExisting)
+{
+    const auto target = getPresetFileFor (file);
+    if (target == juce::File() || target.isDirectory())
+        return SaveResult::failed;
+
+    const bool existed = target.existsAsFile();
+    if (existed && ! replaceExisting)
+        return SaveResult::alreadyExists;
+
+    auto state = processor.parameters.copyState();
+    state.removeChild (state.getChildWithName (midiMappingsType), nullptr);
+
+    const auto xml = state.createXml();
+    if (xml == nullptr)
+        return SaveResult::failed;
+
+    // writeTo goes through a temporary file, so a failed write leaves an existing preset intact.
+    if (! xml->writeTo (target))
+        return SaveResult::failed;
+
+    storePresetName (target.getFileNameWithoutExtension());
+    currentPresetIndex = -1;
+    storePresetIndex (-1);
+    setPresetFolderFromFile (target);
+    return existed ? SaveResult::overwritten : SaveResult::written;
+}
+
+void PresetManager::setCurrentPreset (int index)
+{
+    if (juce::isPositiveAndBelow (index, (int) presets.size()))
+    {
+        currentPresetIndex = index;
+        currentPresetName = presets[(size_t) index].name;
+        return;
+    }
+
+    currentPresetIndex = -1;
+    if (index == -1)
+    {
+        if (currentPresetName.isEmpty())
+            currentPresetName = "Custom";
+    }
+    else
+    {
+        currentPresetName = "Default";
+    }
+}
+
+void PresetManager::storePresetName (const juce::String& name)
+{
+    currentPresetName = name;
+    processor.parameters.state.setProperty (presetNameProperty, name, nullptr);
+}
+
+void PresetManager::storePresetIndex (int index)
+{
+    processor.parameters.state.setProperty (presetIndexProperty, index, nullptr);
+}
+
+void PresetManager::setPresetFolderFromFile (const juce::File& file) { presetFolder = file.getParentDirectory(); }

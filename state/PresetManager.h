@@ -1,0 +1,92 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+class QLMorvaneBassBoosterAudioProcessor;
+
+/** One factory preset: the name shown in the preset bar and its embedded file name. */
+struct PresetEntry
+{
+    juce::String name;
+    juce::String filename;
+};
+
+/** Keeps the list of factory presets and the current preset, loads factory presets from the
+    embedded files, resets every parameter, and loads and saves user presets. Message thread only.
+    The current preset lives in the parameter state's "presetName" and "presetIndex", so it is saved
+    with the host project. */
+class PresetManager
+{
+public:
+    /** Outcome of a save. */
+    enum class SaveResult
+    {
+        written,       // a new file was written
+        overwritten,   // an existing file was replaced, as asked
+        alreadyExists, // the file exists and replacing it was not asked for: nothing written
+        failed         // nothing written
+    };
+
+    /** documentsFolder is where the user preset folder is made; empty means the user's documents
+        folder. */
+    explicit PresetManager (QLMorvaneBassBoosterAudioProcessor& processor, const juce::File& documentsFolder = {});
+    ~PresetManager();
+
+    juce::StringArray getPresetNames() const;
+    const juce::String& getPresetExtension() const noexcept { return presetExtension; }
+    const juce::File& getPresetFolder() const noexcept { return presetFolder; }
+    int getCurrentPresetIndex() const noexcept { return currentPresetIndex; }
+    const juce::String& getCurrentPresetName() const noexcept { return currentPresetName; }
+    const std::vector<PresetEntry>& getPresets() const noexcept { return presets; }
+
+    void loadPresetIndex();
+
+    /** Factory preset at list position index; false (nothing changed) when it cannot be loaded. */
+    bool loadPreset (int index);
+    void loadDefaultPreset();
+    void loadPreviousPreset();
+    void loadNextPreset();
+
+    /** A user preset; false (nothing changed) for another extension, an oversized, unreadable or
+        refused file. */
+    bool loadPresetFromFile (const juce::File& file);
+
+    /** The file a save to chosen writes: chosen itself when it has the preset extension, else
+        chosen with the extension appended (a dot inside the name is kept). The save dialog uses it
+        to ask before replacing a file. */
+    juce::File getPresetFileFor (const juce::File& chosen) const;
+
+    /** Writes the whole parameter state, without MIDI mappings, to getPresetFileFor (file). An
+        existing file is replaced only when replaceExisting is true. */
+    SaveResult savePresetToFile (const juce::File& file, bool replaceExisting = false);
+
+    /** Current name and index from an index, as the preset bar does when it is built; writes no
+        state property. */
+    void setCurrentPreset (int index);
+
+    /** True for a root element "PARAMETERS" or "PARAMS", in any letter case. */
+    bool isPresetXml (const juce::XmlElement& element) const;
+
+    /** A tree of the parameter state's type with every parameter's default as a property. */
+    juce::ValueTree createDefaultState() const;
+
+private:
+    /** The one path by which a preset reaches the parameters; takes ownership of xml. */
+    void applyPresetXml (std::unique_ptr<juce::XmlElement> xml);
+    void storePresetName (const juce::String& name);
+    void storePresetIndex (int index);
+    void setPresetFolderFromFile (const juce::File& file);
+
+    QLMorvaneBassBoosterAudioProcessor& processor;
+    const juce::String folderName{"QL Morvane Presets"};
+    const juce::String presetExtension{".mozr"};
+    juce::String currentPresetName{"Default"};
+    int currentPresetIndex = -1;
+    juce::File presetFolder;
+    std::vector<PresetEntry> presets;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};

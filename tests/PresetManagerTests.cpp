@@ -1,0 +1,339 @@
+// The preset manager: factory presets, navigation, reset, user preset files and hostile files.
+
+#include "TestHelpers.h"
+
+#include "state/EmbeddedResources.h"
+#include "state/PresetManager.h"
+
+#include <set>
+
+using namespace testing_helpers;
+
+namespace
+{
+float plainValueOf (QLMorvaneBassBoosterAudioProcessor& processor, const juce::String& id)
+{
+    return processor.parameters.getRawParameterValue (id)->load();
+}
+
+/** A processor and a preset manager whose documents folder is a fresh temporary folder. */
+class PresetManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        documents = juce::File::createTempFile ("morvane-docs");
+        ASSERT_TRUE (documents.createDirectory());
+        manager = std::make_unique<PresetManager> (processor, documents);
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        documents.deleteRecursively();
+    }
+
+    juce::File writeFile (const juce::String& name, const juce::String& text)
+    {
+        auto file = documents.getChildFile (name);
+        file.replaceWithText (text);
+        return file;
+    }
+
+    /** Every parameter set to a distinct, non-default value. */
+    void scrambleAllParameters()
+    {
+        int i = 0;
+        for (auto* parameter : processor.getParameters())
+        {
+            const auto target = std::fmod (0.137f + 0.377f * (float) i++, 1.0f);
+            parameter->setValueNotifyingHost (
+                std::abs (target - parameter->getDefaultValue()) < 0.05f ? std::fmod (target + 0.5f, 1.0f) : target);
+        }
+    }
+
+    std::vector<float> allPlainValues()
+    {
+        std::vector<float> values;
+        for (const auto* id : ParameterIds::all())
+            values.push_back (plainValueOf (processor, *id));
+        return values;
+    }
+
+    juce::String stateProperty (const char* name) { return processor.parameters.state.getProperty (name).toString(); }
+
+    QLMorvaneBassBoosterAudioProcessor processor;
+    juce::File documents;
+    std::unique_ptr<PresetManager> manager;
+};
+} // namespace
+
+TEST_F (PresetManagerTest, ConstructionReadsTheIndexAndMakesTheUserFolder)
+{
+    EXPECT_EQ (manager->getPresetFolder(), documents.getChildFile ("QL Morvane Presets"));
+    EXPECT_TRUE (manager->getPresetFolder().isDirectory());
+    EXPECT_EQ (manager->getPresetExtension(), ".mozr");
+    EXPECT_EQ (manager->getCurrentPresetIndex(), -1);
+    EXPECT_EQ (manager->getCurrentPresetName(), "Default");
+
+    const auto names = manager->getPresetNames();
+#if MORVANE_HAS_BINARY_DATA
+    ASSERT_EQ (names.size(), 250);
+    EXPECT_EQ (names[0], "001 Intense Sway Shake");
+    EXPECT_EQ (names[9], "010 Square Pulse Drift Roll");
+    EXPECT_EQ (manager->getPresets()[9].filename, "010_Square_Pulse_Drift_Roll.xml");
+#endif
+
+    // A new manager takes the current name from the state.
+    processor.parameters.state.setProperty ("presetName", "Kept Name", nullptr);
+    PresetManager reopened (processor, documents);
+    EXPECT_EQ (reopened.getCurrentPresetName(), "Kept Name");
+}
+
+#if MORVANE_HAS_BINARY_DATA
+TEST_F (PresetManagerTest, FactoryPresetSetsItsFortyFourValuesAndNothingElse)
+{
+    scrambleAllParameters();
+    setParameter (processor, "limitCeiling", -6.5f);
+    const auto before = allPlainValues();
+
+    ASSERT_TRUE (manager->loadPreset (0));
+
+    auto xml = juce::parseXML (EmbeddedResources::findByFileName ("001_Intense_Sway_Shake.xml").asText());
+    ASSERT_NE (xml, nullptr);
+    std::set<juce::String> stored;
+    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = param->getStringAttribute ("id");
+        stored.insert (id);
+        EXPECT_NEAR (plainValueOf (processor, id), param->getDoubleAttribute ("value"), 1.0e-3) << id;
+    }
+    ASSERT_EQ (stored.size(), 44u);
+
+    for (size_t i = 0; i < ParameterIds::all().size(); ++i)
+    {
+        const auto& id = *ParameterIds::all()[i];
+        if (stored.count (id) == 0)
+            EXPECT_EQ (plainValueOf (processor, id), before[i]) << id << " is not in the preset";
+    }
+    EXPECT_FLOAT_EQ (plainValueOf (processor, "limitCeiling"), -6.5f);
+    EXPECT_EQ (plainValueOf (processor, "pageNum"), 1.0f);
+    EXPECT_EQ (plainValueOf (processor, "mix"), 100.0f);
+    EXPECT_FLOAT_EQ (processor.mix.load(), 1.0f) << "the processor pulled the new values";
+
+    EXPECT_EQ (manager->getCurrentPresetIndex(), 0);
+    EXPECT_EQ (manager->getCurrentPresetName(), "001 Intense Sway Shake");
+    EXPECT_EQ (stateProperty ("presetIndex"), "0");
+    EXPECT_EQ (stateProperty ("presetName"), "001 Intense Sway Shake");
+
+    EXPECT_FALSE (manager->loadPreset (250));
+    EXPECT_FALSE (manager->loadPreset (-1));
+    EXPECT_EQ (manager->getCurrentPresetIndex(), 0);
+}
+
+TEST_F (PresetManagerTest, NavigationTreatsTheDefaultsAsTheEntryAroundTheList)
+{
+    struct Case
+    {
+        int start;
+        bool next;
+        int expected;
+    };
+    const Case cases[] = {{-1, true, 0},   {-1, false, -1},   {0, false, -1}, {0, true, 1},
+                          {249, true, -1}, {249, false, 248}, {5, true, 6},   {5, false, 4}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.start) + (c.next ? " next" : " previous"));
+        if (c.start < 0)
+            manager->loadDefaultPreset();
+        else
+            ASSERT_TRUE (manager->loadPreset (c.start));
+
+        c.next ? manager->loadNextPreset() : manager->loadPreviousPreset();
+
+        EXPECT_EQ (manager->getCurrentPresetIndex(), c.expected);
+        const auto expectedName = c.expected < 0 ? juce::String ("Default") : manager->getPresetNames()[c.expected];
+        EXPECT_EQ (manager->getCurrentPresetName(), expectedName);
+        EXPECT_EQ (stateProperty ("presetIndex"), juce::String (c.expected));
+        EXPECT_EQ (stateProperty ("presetName"), expectedName);
+    }
+}
+
+TEST_F (PresetManagerTest, SetCurrentPresetFromAStoredIndex)
+{
+    manager->setCurrentPreset (5);
+    EXPECT_EQ (manager->getCurrentPresetName(), "006 Sine Wave Rumble");
+    EXPECT_EQ (manager->getCurrentPresetIndex(), 5);
+
+    manager->setCurrentPreset (400);
+    EXPECT_EQ (manager->getCurrentPresetName(), "Default");
+    EXPECT_EQ (manager->getCurrentPresetIndex(), -1);
+
+    processor.parameters.state.setProperty ("presetName", "", nullptr);
+    PresetManager emptyName (processor, documents);
+    emptyName.setCurrentPreset (-1);
+    EXPECT_EQ (emptyName.getCurrentPresetName(), "Custom");
+    EXPECT_FALSE (processor.parameters.state.hasProperty ("presetIndex")) << "no state property is written";
+}
+#endif
+
+TEST_F (PresetManagerTest, ResetPutsAllParametersBackToTheirDefaults)
+{
+    scrambleAllParameters();
+    manager->loadDefaultPreset();
+
+    for (auto* parameter : processor.getParameters())
+        EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue())
+            << dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+    EXPECT_EQ (manager->getCurrentPresetName(), "Default");
+    EXPECT_EQ (stateProperty ("presetIndex"), "-1");
+    EXPECT_FLOAT_EQ (processor.mix.load(), 1.0f);
+}
+
+TEST_F (PresetManagerTest, UserPresetRoundTripRestoresAllValues)
+{
+    scrambleAllParameters();
+    const auto saved = allPlainValues();
+    processor.midiLearnManager.startLearn();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, 10), 0);
+    processor.midiLearnManager.processMidi (midi);
+    processor.midiLearnManager.timerCallback();
+    processor.midiLearnManager.addMapping ("bassStackMix");
+
+    // A dot in the name is kept: the extension is appended, never swapped in.
+    const auto chosen = manager->getPresetFolder().getChildFile ("Bass v1.2");
+    EXPECT_EQ (manager->savePresetToFile (chosen), PresetManager::SaveResult::written);
+    const auto file = manager->getPresetFolder().getChildFile ("Bass v1.2.mozr");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (manager->getPresetFolder().getChildFile ("Bass v1.mozr").exists());
+    EXPECT_EQ (manager->getCurrentPresetName(), "Bass v1.2");
+    EXPECT_EQ (manager->getCurrentPresetIndex(), -1);
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS"));
+    EXPECT_FALSE (text.contains ("MIDI_MAPPINGS"));
+    EXPECT_EQ (processor.midiLearnManager.getMappings().size(), 1u) << "the live mappings stay";
+
+    manager->loadDefaultPreset();
+    ASSERT_NE (allPlainValues(), saved);
+
+    ASSERT_TRUE (manager->loadPresetFromFile (file));
+    const auto restored = allPlainValues();
+    ASSERT_EQ (restored.size(), 138u);
+    for (size_t i = 0; i < restored.size(); ++i)
+        EXPECT_NEAR (restored[i], saved[i], 1.0e-4f * (1.0f + std::abs (saved[i]))) << *ParameterIds::all()[i];
+    EXPECT_EQ (manager->getCurrentPresetName(), "Bass v1.2");
+    EXPECT_EQ (stateProperty ("presetName"), "Bass v1.2");
+    EXPECT_EQ (stateProperty ("presetIndex"), "-1");
+    EXPECT_EQ (manager->getPresetFolder(), file.getParentDirectory());
+}
+
+TEST_F (PresetManagerTest, SavingOverAnExistingPresetNeedsConsent)
+{
+    const auto file = documents.getChildFile ("Keep.mozr");
+    setParameter (processor, "bassStackMix", 20.0f);
+    ASSERT_EQ (manager->savePresetToFile (file), PresetManager::SaveResult::written);
+    const auto first = file.loadFileAsString();
+
+    setParameter (processor, "bassStackMix", 70.0f);
+    EXPECT_EQ (manager->getPresetFileFor (documents.getChildFile ("Keep")), file);
+    EXPECT_EQ (manager->savePresetToFile (documents.getChildFile ("Keep")), PresetManager::SaveResult::alreadyExists);
+    EXPECT_EQ (file.loadFileAsString(), first) << "nothing written without consent";
+
+    EXPECT_EQ (manager->savePresetToFile (file, true), PresetManager::SaveResult::overwritten);
+    EXPECT_NE (file.loadFileAsString(), first);
+
+    EXPECT_EQ (manager->savePresetToFile (documents.getChildFile ("missing folder").getChildFile ("x.mozr")),
+               PresetManager::SaveResult::failed);
+    EXPECT_EQ (manager->getCurrentPresetName(), "Keep");
+}
+
+TEST_F (PresetManagerTest, FileAcceptanceByExtensionAndRoot)
+{
+    struct Case
+    {
+        const char* fileName;
+        const char* root;
+        bool accepted;
+    };
+    const Case cases[] = {{"My Bass.mozr", "PARAMS", true}, {"Upper.MOZR", "PARAMETERS", true},
+                          {"lower.mozr", "params", true},   {"Other.xml", "PARAMS", false},
+                          {"NoExtension", "PARAMS", false}, {"WrongRoot.mozr", "PRESET", false},
+                          {"NotXml.mozr", nullptr, false}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fileName);
+        setParameter (processor, "bassStackMix", 10.0f);
+        manager->loadDefaultPreset();
+        const juce::String text = c.root == nullptr
+                                      ? juce::String ("this is not xml <<")
+                                      : "<?xml version=\"1.0\"?>\n<" + juce::String (c.root) +
+                                            "><PARAM id=\"bassStackMix\" value=\"42.5\"/></" + c.root + ">";
+        const auto file = writeFile (c.fileName, text);
+
+        EXPECT_EQ (manager->loadPresetFromFile (file), c.accepted);
+        EXPECT_FLOAT_EQ (plainValueOf (processor, "bassStackMix"), c.accepted ? 42.5f : 0.0f);
+        EXPECT_EQ (manager->getCurrentPresetName(), c.accepted ? file.getFileNameWithoutExtension() : "Default");
+    }
+}
+
+TEST_F (PresetManagerTest, HostileOrBrokenFilesChangeNothing)
+{
+    const juce::String entityBomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMS [<!ENTITY a \"aaaaaaaaaa\">"
+                                    "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n"
+                                    "<PARAMS><PARAM id=\"bassStackMix\" value=\"42\"/><X>&b;</X></PARAMS>";
+    const juce::String externalDtd = "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMS SYSTEM \"file:///dev/zero\">\n"
+                                     "<PARAMS><PARAM id=\"bassStackMix\" value=\"42\"/></PARAMS>";
+    auto oversized = juce::String ("<PARAMS><PARAM id=\"bassStackMix\" value=\"42\"/>");
+    oversized << juce::String::repeatedString ("<!-- padding -->", 20000) << "</PARAMS>";
+
+    for (const auto& [name, text] : {std::pair<const char*, juce::String>{"bomb.mozr", entityBomb},
+                                     {"dtd.mozr", externalDtd},
+                                     {"big.mozr", oversized}})
+    {
+        SCOPED_TRACE (name);
+        setParameter (processor, "bassStackMix", 12.0f);
+        EXPECT_FALSE (manager->loadPresetFromFile (writeFile (name, text)));
+        EXPECT_FLOAT_EQ (plainValueOf (processor, "bassStackMix"), 12.0f);
+        EXPECT_EQ (manager->getCurrentPresetName(), "Default");
+    }
+    EXPECT_FALSE (manager->loadPresetFromFile (documents.getChildFile ("absent.mozr")));
+}
+
+TEST_F (PresetManagerTest, NonFiniteValuesAreSkippedAndOutOfRangeValuesSnapped)
+{
+    setParameter (processor, "bassStackMix", 33.0f);
+    setParameter (processor, "monoFreq", 150.0f);
+    setParameter (processor, "wobblerRate", 4.0f);
+    setParameter (processor, "shakerMix", 5.0f);
+    setParameter (processor, "rumblerMix", 6.0f);
+
+    const auto file = writeFile ("Odd.mozr", "<PARAMS monoFreq=\"inf\" rumblerDepth=\"25\">"
+                                             "<PARAM id=\"bassStackMix\" value=\"nan\"/>"
+                                             "<PARAM id=\"wobblerRate\" value=\"-inf\"/>"
+                                             "<PARAM id=\"shakerMix\" value=\"1e999\"/>"
+                                             "<PARAM id=\"rumblerMix\" value=\"zz\"/>"
+                                             "<PARAM id=\"subEngineWave\" value=\"9\"/>"
+                                             "<PARAM id=\"bassStackOct\" value=\"-3\"/>"
+                                             "<PARAM id=\"subEngineMix\" value=\"250\"/>"
+                                             "<PARAM id=\"noSuchParameter\" value=\"1\"/>"
+                                             "<PARAM id=\"wobblerDepth\"/>"
+                                             "</PARAMS>");
+    ASSERT_TRUE (manager->loadPresetFromFile (file));
+
+    EXPECT_FLOAT_EQ (plainValueOf (processor, "bassStackMix"), 33.0f);
+    EXPECT_FLOAT_EQ (plainValueOf (processor, "monoFreq"), 150.0f);
+    EXPECT_FLOAT_EQ (plainValueOf (processor, "wobblerRate"), 4.0f);
+    EXPECT_FLOAT_EQ (plainValueOf (processor, "shakerMix"), 5.0f);
+    EXPECT_FLOAT_EQ (plainValueOf (processor, "rumblerMix"), 6.0f);
+    EXPECT_FLOAT_EQ (plainValueOf (processor, "rumblerDepth"), 25.0f) << "root attributes are values too";
+    EXPECT_EQ (plainValueOf (processor, "subEngineWave"), 4.0f);
+    EXPECT_EQ (plainValueOf (processor, "bassStackOct"), 0.0f);
+    EXPECT_EQ (plainValueOf (processor, "subEngineMix"), 100.0f);
+    EXPECT_EQ (plainValueOf (processor, "wobblerDepth"), 0.0f) << "a missing value reads as 0";
+    for (auto* parameter : processor.getParameters())
+        EXPECT_TRUE (std::isfinite (parameter->getValue()));
+}
