@@ -162,3 +162,46 @@ INSTANTIATE_TEST_SUITE_P (RatesBlocksAndOversampling, AudioThreadAllocationTest,
                               return std::to_string ((int) c.sampleRate) + "Hz_block" + std::to_string (c.blockSize) +
                                      "_oversample" + std::to_string (c.oversample);
                           });
+
+TEST (MidiLearnAudioThread, MappedControllersAndCaptureNeitherAllocateNorLock)
+{
+    QLMorvaneBassBoosterAudioProcessor processor;
+    auto& manager = processor.midiLearnManager;
+    for (int cc = 0; cc < 3; ++cc)
+    {
+        manager.startLearn();
+        juce::MidiBuffer capture;
+        capture.addEvent (juce::MidiMessage::controllerEvent (1, cc, 0), 0);
+        manager.processMidi (capture);
+        manager.timerCallback();
+        manager.addMapping (*ParameterIds::all()[(size_t) (10 + cc)]);
+    }
+
+    // More controllers than the queue holds, so the full-queue path runs too; then a capture.
+    juce::MidiBuffer burst;
+    for (int k = 0; k < 600; ++k)
+        burst.addEvent (juce::MidiMessage::controllerEvent (1, k % 3, k % 128), k);
+
+    std::vector<audio_thread_counter::Event> mapped, learning;
+    onAudioThread (
+        [&]
+        {
+            audio_thread_counter::start();
+            manager.processMidi (burst);
+            mapped = audio_thread_counter::stop();
+        });
+    manager.timerCallback();
+    manager.startLearn();
+    onAudioThread (
+        [&]
+        {
+            audio_thread_counter::start();
+            manager.processMidi (burst);
+            learning = audio_thread_counter::stop();
+        });
+
+    EXPECT_TRUE (mapped.empty()) << audio_thread_counter::describe (mapped);
+    EXPECT_TRUE (learning.empty()) << audio_thread_counter::describe (learning);
+    manager.timerCallback();
+    EXPECT_EQ (manager.getLearnedCc(), 0);
+}
