@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <complex>
+#include <malloc.h>
 #include <vector>
 
 namespace testing_helpers
@@ -100,11 +101,15 @@ inline bool allFiniteAndNormal (const juce::AudioBuffer<float>& buffer)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
             const float v = buffer.getSample (c, i);
-            if (! std::isfinite (v) || (v != 0.0f && std::fpclassify (v) == FP_SUBNORMAL))
+            if (!std::isfinite (v) || (v != 0.0f && std::fpclassify (v) == FP_SUBNORMAL))
                 return false;
         }
     return true;
 }
+
+/** Bytes the heap has handed out and not taken back (glibc): equal before and after a call
+    when the call allocated nothing, or freed what it allocated. */
+inline size_t heapBytesInUse() { return mallinfo2().uordblks; }
 
 /** Sets a parameter in its own units through the parameter state, as the host would. */
 inline void setParameter (QLMorvaneBassBoosterAudioProcessor& processor, const juce::String& id, float plainValue)
@@ -142,6 +147,36 @@ inline juce::AudioBuffer<float> processInBlocks (QLMorvaneBassBoosterAudioProces
         processor.processBlock (block, midi);
     }
     return output;
+}
+
+/** Energy-weighted mean sample index: the delay of a short note is the difference of the
+    centroids of output and input. */
+inline double energyCentroid (const std::vector<float>& signal)
+{
+    double weighted = 0.0, total = 0.0;
+    for (size_t i = 0; i < signal.size(); ++i)
+    {
+        const double e = (double) signal[i] * signal[i];
+        weighted += e * (double) i;
+        total += e;
+    }
+    return total > 0.0 ? weighted / total : 0.0;
+}
+
+/** A 110 Hz note with eight harmonics (amplitudes 1/k) under a Gaussian envelope of 40 ms
+    centred at one second. */
+inline std::vector<float> bassNoteBump (double sampleRate, int numSamples, float scale = 0.3f)
+{
+    std::vector<float> signal ((size_t) numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double t = (double) i / sampleRate - 1.0;
+        double v = 0.0;
+        for (int k = 1; k <= 8; ++k)
+            v += std::sin (2.0 * pi * 110.0 * k * i / sampleRate) / k;
+        signal[(size_t) i] = (float) (scale * v * std::exp (-0.5 * t * t / (0.04 * 0.04)));
+    }
+    return signal;
 }
 
 /** Prepares a module at a rate with a block size and channel count. */
@@ -195,5 +230,19 @@ inline double quadraticRatioDb (std::complex<double> p, double n2, double n1, do
                                 double d0)
 {
     return toDb (std::abs ((n2 * p * p + n1 * p + n0) / (d2 * p * p + d1 * p + d0)));
+}
+
+/** Runs a signal in blocks through a parallel generator's process (buffer, numSamples). */
+template <typename Module>
+juce::AudioBuffer<float> runGenerator (Module& module, const juce::AudioBuffer<float>& input, int blockSize)
+{
+    juce::AudioBuffer<float> output (input);
+    for (int start = 0; start < output.getNumSamples(); start += blockSize)
+    {
+        const int length = juce::jmin (blockSize, output.getNumSamples() - start);
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, length);
+        module.process (block, length);
+    }
+    return output;
 }
 } // namespace testing_helpers
