@@ -85,7 +85,8 @@ TEST (Levels, InputSpectrumFollowsTheInputGain)
     setParameter (*processor, "input", -20.0f);
     processor->prepareToPlay (48000.0, 512);
     const double frequency = 40 * 48000.0 / 2048.0;
-    processInBlocks (*processor, bufferFrom (sine (frequency, 48000.0, 4096, 0.5f), 2), 512);
+    const int length = 4096 + (processor->getLatencySamples() / 512 + 1) * 512;
+    processInBlocks (*processor, bufferFrom (sine (frequency, 48000.0, length, 0.5f), 2), 512);
 
     std::vector<float> in (512), out (512);
     processor->getInputSpectrum (in.data());

@@ -34,18 +34,25 @@ TEST (AudioRoutine, FreshInstanceIsTheDcBlockedInput)
     for (double rate : {44100.0, 48000.0, 96000.0})
     {
         auto processor = makePreparedProcessor (rate, 256);
-        ASSERT_EQ (processor->getLatencySamples(), 0);
+        // The Bass Stack's latency holds everything back, even while the module is off.
+        const int latency = processor->getLatencySamples();
+        ASSERT_EQ (latency, processor->bassStack.latencySamples);
 
         juce::Random random (3);
-        std::vector<float> input (4096);
+        std::vector<float> input (4096 + (size_t) latency);
         for (auto& v : input)
             v = random.nextFloat() - 0.3f; // with an offset for the blocker to remove
 
         const auto output = processInBlocks (*processor, bufferFrom (input, 2), 256);
         const auto expected = dcBlocked (input, rate);
         for (int c = 0; c < 2; ++c)
-            for (size_t i = 0; i < input.size(); ++i)
-                ASSERT_NEAR (output.getSample (c, (int) i), expected[i], 1.0e-5f) << rate << " " << i;
+        {
+            for (int i = 0; i < latency; ++i)
+                ASSERT_EQ (output.getSample (c, i), 0.0f) << rate << " " << i;
+            for (size_t i = (size_t) latency; i < input.size(); ++i)
+                ASSERT_NEAR (output.getSample (c, (int) i), expected[i - (size_t) latency], 1.0e-5f)
+                    << rate << " " << i;
+        }
     }
 }
 
@@ -75,7 +82,7 @@ TEST_P (LatencyTest, ReportedLatencyIsWhereAnImpulseArrives)
     }
     EXPECT_NEAR (processor->getTailLengthSeconds(), latency / param.sampleRate, 1.0e-12);
 
-    std::vector<float> input (8192, 0.0f);
+    std::vector<float> input ((size_t) juce::jmax (8192, 1000 + latency + 4096), 0.0f);
     input[1000] = 1.0f;
     const auto output = processInBlocks (*processor, bufferFrom (input, 2), 512);
     const auto response = channelOf (output, 0);
@@ -199,10 +206,11 @@ TEST (AudioRoutine, BypassOnAtPreparationIsDryAtOnce)
     setParameter (*processor, "bypass", 1.0f);
     setParameter (*processor, "output", -24.0f);
     processor->prepareToPlay (48000.0, 256);
-    const auto input = sine (440.0, 48000.0, 256, 0.5f);
+    const int latency = processor->getLatencySamples();
+    const auto input = sine (440.0, 48000.0, 256 + latency, 0.5f);
     const auto output = processInBlocks (*processor, bufferFrom (input, 2), 256);
-    for (int i = 0; i < 256; ++i)
-        ASSERT_NEAR (output.getSample (0, i), input[(size_t) i], 1.0e-6f);
+    for (int i = latency; i < 256 + latency; ++i)
+        ASSERT_NEAR (output.getSample (0, i), input[(size_t) (i - latency)], 1.0e-6f);
 }
 
 TEST (AudioRoutine, HostBypassPassesTheInputDelayedByTheLatency)
@@ -213,11 +221,12 @@ TEST (AudioRoutine, HostBypassPassesTheInputDelayedByTheLatency)
     const int latency = processor->getLatencySamples();
     ASSERT_GT (latency, 0);
 
-    std::vector<float> input (2048, 0.0f);
+    const int length = (latency / 512 + 4) * 512;
+    std::vector<float> input ((size_t) length, 0.0f);
     input[100] = 1.0f;
     auto buffer = bufferFrom (input, 2);
     juce::MidiBuffer midi;
-    for (int start = 0; start < 2048; start += 512)
+    for (int start = 0; start < length; start += 512)
     {
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, 512);
         processor->processBlockBypassed (block, midi);
@@ -391,8 +400,8 @@ TEST (AudioRoutine, BypassCrossfadeFollowsSineAndCosine)
     const int fadeLength = 480;
     for (int step : {0, 120, 240, 360, 480})
     {
-        // No latency here: the switch acts from the first sample of its block.
-        const int index = 24000 + step;
+        // The switch reaches the crossfade after the latency, like the signal it fades to.
+        const int index = 24000 + processor->getLatencySamples() + step;
         const double angle = (double) (fadeLength - step - 1) / fadeLength * pi / 2.0;
         const double expectedDryGain = std::cos (juce::jmax (0.0, angle));
         EXPECT_NEAR (buffer.getSample (0, index) / 0.5, expectedDryGain, 0.01 + wetGain * 0.01) << step;
