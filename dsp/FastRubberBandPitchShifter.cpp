@@ -19,9 +19,9 @@ struct SilentLogger final : Stretcher::Logger
     void log (const char*, double, double) override {}
 };
 
-Stretcher::Options optionsFor (bool highQuality, int rate)
+Stretcher::Options stretcherOptions (bool highQuality, int rate)
 {
-    if (!highQuality)
+    if (! highQuality)
         return Stretcher::OptionProcessRealTime | Stretcher::OptionTransientsMixed | Stretcher::OptionThreadingNever |
                Stretcher::OptionWindowShort;
 
@@ -91,13 +91,18 @@ int FastRubberBandPitchShifter::Ring::read (float* destination, int count) noexc
     return n;
 }
 
+int FastRubberBandPitchShifter::optionsFor (bool highQuality, int rate) noexcept
+{
+    return stretcherOptions (highQuality, rate);
+}
+
 //==============================================================================
 FastRubberBandPitchShifter::FastRubberBandPitchShifter (int rate, size_t channels, float scale, bool highQuality) :
     sampleRate (rate), numChannels (channels), pitchScale (scale)
 {
     sampleRate = std::min (sampleRate, 384000);
 
-    if (sampleRate < 1 || numChannels < 1 || numChannels > 32 || !std::isfinite (pitchScale) || pitchScale <= 0.0f ||
+    if (sampleRate < 1 || numChannels < 1 || numChannels > 32 || ! std::isfinite (pitchScale) || pitchScale <= 0.0f ||
         pitchScale > 8.0f)
         throw std::invalid_argument ("Invalid parameters for FastRubberBandPitchShifter");
 
@@ -107,7 +112,7 @@ FastRubberBandPitchShifter::FastRubberBandPitchShifter (int rate, size_t channel
     try
     {
         stretcher = std::make_unique<Stretcher> ((size_t) sampleRate, numChannels, std::make_shared<SilentLogger>(),
-                                                 optionsFor (highQuality, sampleRate), 1.0, 1.0);
+                                                 stretcherOptions (highQuality, sampleRate), 1.0, 1.0);
         if (stretcher == nullptr)
             throw std::runtime_error ("Failed to create RubberBandStretcher");
 
@@ -153,6 +158,26 @@ void FastRubberBandPitchShifter::buildRings()
     silentInput.assign (ringCapacity, 0.0f);
 }
 
+size_t FastRubberBandPitchShifter::warmUp()
+{
+    // The stretcher builds its resampler's tables on its first output chunks, which at start-up
+    // arrive only after several host blocks; running silence through it here, off the audio
+    // thread, keeps that allocation out of processing. Returns how far its output then trails
+    // what it was fed.
+    std::vector<const float*> silence (numChannels, silentInput.data());
+    size_t fed = 0, retrieved = 0;
+    const size_t limit = 4 * (startPad + startDelay) + 8 * maxPiece;
+    while (fed < limit && retrieved < 2 * maxPiece)
+    {
+        const auto piece = std::max<size_t> (1, std::min (stretcher->getSamplesRequired(), maxPiece));
+        stretcher->process (silence.data(), piece, false);
+        fed += piece;
+        for (int available = stretcher->available(); available > 0; available = stretcher->available())
+            retrieved += stretcher->retrieve (retrievePointers.data(), (size_t) std::min (available, (int) maxPiece));
+    }
+    return fed - std::min (fed, retrieved);
+}
+
 void FastRubberBandPitchShifter::reset()
 {
     if (stretcher == nullptr)
@@ -173,14 +198,23 @@ void FastRubberBandPitchShifter::reset()
     if (startPad + startDelay != oldPrime || ringCapacity < 2 * (startPad + startDelay) + blockSize + 4096)
         buildRings();
 
-    // Measured on this library, the stretcher's output lags its input by up to about 0.9 x
-    // (start pad + start delay) in steady state; a run of that many zeros ahead of its output
-    // keeps every later read whole.
+    size_t inFlight = 0;
+    try
+    {
+        inFlight = std::min (warmUp(), primeLength);
+    }
+    catch (...)
+    {
+    }
+
+    // Measured on this library, the stretcher's output trails its input by up to about 0.9 x
+    // (start pad + start delay) in steady state; that many zeros ahead of its output keep every
+    // later read whole. What it already holds from the warm-up counts towards them.
     for (size_t c = 0; c < numChannels; ++c)
     {
         rings[c]->clear();
         std::fill (scratch[c].begin(), scratch[c].end(), 0.0f);
-        rings[c]->writeZeros ((int) primeLength);
+        rings[c]->writeZeros ((int) (primeLength - inFlight));
     }
 
     shortfallSamples = 0;
@@ -269,7 +303,7 @@ void FastRubberBandPitchShifter::processChunk (int n, int offset) noexcept
         }
 
         // Drain what is ready; a ring that is full leaves the rest in the stretcher.
-        while (available > 0 && !rings.empty())
+        while (available > 0 && ! rings.empty())
         {
             const int take = std::min ({available, rings[0]->freeSpace(), (int) maxPiece});
             if (take <= 0)

@@ -46,6 +46,9 @@ public:
     size_t getStartDelay() const noexcept { return startDelay; }
     size_t getRingCapacity() const noexcept { return ringCapacity; }
 
+    /** The stretcher options for a quality and rate (RubberBandStretcher::Options). */
+    static int optionsFor (bool highQuality, int sampleRate) noexcept;
+
     /** Samples of silence written because a ring ran dry since the last reset. */
     long long getShortfallSamples() const noexcept { return shortfallSamples; }
 
@@ -67,6 +70,7 @@ private:
     };
 
     void processChunk (int n, int offset) noexcept;
+    size_t warmUp();
     void buildRings();
 
     std::unique_ptr<RubberBand::RubberBandStretcher> stretcher;

@@ -48,6 +48,24 @@ void RealFft::init (size_t newSize)
     tempIm.assign (half + 1, 0.0f);
 }
 
+namespace
+{
+// The four halves never overlap; saying so lets the compiler vectorise the loop.
+void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
+                  const float* __restrict c, const float* __restrict s, size_t h) noexcept
+{
+    for (size_t j = 0; j < h; ++j)
+    {
+        const float tr = br[j] * c[j] - bi[j] * s[j];
+        const float ti = br[j] * s[j] + bi[j] * c[j];
+        br[j] = ar[j] - tr;
+        bi[j] = ai[j] - ti;
+        ar[j] += tr;
+        ai[j] += ti;
+    }
+}
+} // namespace
+
 void RealFft::complexForward() noexcept
 {
     float* re = workRe.data();
@@ -88,22 +106,7 @@ void RealFft::complexForward() noexcept
         const float* s = stageSin.data() + (h - 1);
 
         for (size_t k = 0; k < m; k += 2 * h)
-        {
-            float* ar = re + k;
-            float* ai = im + k;
-            float* br = re + k + h;
-            float* bi = im + k + h;
-
-            for (size_t j = 0; j < h; ++j)
-            {
-                const float tr = br[j] * c[j] - bi[j] * s[j];
-                const float ti = br[j] * s[j] + bi[j] * c[j];
-                br[j] = ar[j] - tr;
-                bi[j] = ai[j] - ti;
-                ar[j] += tr;
-                ai[j] += ti;
-            }
-        }
+            butterflies (re + k, im + k, re + k + h, im + k + h, c, s, h);
     }
 }
 
@@ -112,10 +115,13 @@ void RealFft::fft (const float* data, float* re, float* im) noexcept
     if (size == 0)
         return;
 
+    // Even samples as real parts, odd ones as imaginary parts, gathered in bit-reversed order
+    // (the permutation is its own inverse).
     for (size_t n = 0; n < half; ++n)
     {
-        workRe[bitReversed[n]] = data[2 * n];
-        workIm[bitReversed[n]] = data[2 * n + 1];
+        const auto from = 2 * (size_t) bitReversed[n];
+        workRe[n] = data[from];
+        workIm[n] = data[from + 1];
     }
 
     complexForward();
@@ -128,15 +134,21 @@ void RealFft::fft (const float* data, float* re, float* im) noexcept
     re[half] = zr[0] - zi[0];
     im[half] = 0.0f;
 
-    // X[k] = E + W^k O with E = (Z[k] + conj Z[m-k]) / 2 and O = (Z[k] - conj Z[m-k]) / 2i.
-    for (size_t k = 1; k < half; ++k)
+    // With E = (Z[k] + conj Z[m-k]) / 2, O = (Z[k] - conj Z[m-k]) / 2i and T = W^k O:
+    // X[k] = E + T and X[m-k] = conj (E - T), so each pair of bins shares one evaluation.
+    for (size_t k = 1; k <= half / 2; ++k)
     {
-        const float er = 0.5f * (zr[k] + zr[half - k]);
-        const float ei = 0.5f * (zi[k] - zi[half - k]);
-        const float orr = 0.5f * (zi[k] + zi[half - k]);
-        const float oi = -0.5f * (zr[k] - zr[half - k]);
-        re[k] = er + splitCos[k] * orr - splitSin[k] * oi;
-        im[k] = ei + splitCos[k] * oi + splitSin[k] * orr;
+        const size_t j = half - k;
+        const float er = 0.5f * (zr[k] + zr[j]);
+        const float ei = 0.5f * (zi[k] - zi[j]);
+        const float orr = 0.5f * (zi[k] + zi[j]);
+        const float oi = -0.5f * (zr[k] - zr[j]);
+        const float tr = splitCos[k] * orr - splitSin[k] * oi;
+        const float ti = splitCos[k] * oi + splitSin[k] * orr;
+        re[k] = er + tr;
+        im[k] = ei + ti;
+        re[j] = er - tr;
+        im[j] = ti - ei;
     }
 }
 
@@ -145,19 +157,34 @@ void RealFft::ifft (float* data, const float* re, const float* im) noexcept
     if (size == 0)
         return;
 
-    // Z[k] = E + i O with E = (X[k] + conj X[m-k]) / 2 and O = (X[k] - conj X[m-k]) / 2 * W^-k;
-    // the inverse transform is the forward one on conjugates.
-    for (size_t k = 0; k < half; ++k)
+    // The inverse of the split above: E = (X[k] + conj X[m-k]) / 2, T = (X[k] - conj X[m-k]) / 2,
+    // O = T W^-k, Z[k] = E + i O and Z[m-k] = conj E + i conj O.
+    float* zr = tempRe.data();
+    float* zi = tempIm.data();
+    zr[0] = 0.5f * (re[0] + re[half]);
+    zi[0] = 0.5f * (re[0] - re[half]);
+
+    for (size_t k = 1; k <= half / 2; ++k)
     {
-        const float xr = re[k], xi = k == 0 ? 0.0f : im[k];
-        const float yr = re[half - k], yi = (half - k == half) ? 0.0f : -im[half - k];
-        const float er = 0.5f * (xr + yr), ei = 0.5f * (xi + yi);
-        const float dr = 0.5f * (xr - yr), di = 0.5f * (xi - yi);
-        const float orr = dr * splitCos[k] + di * splitSin[k];
-        const float oi = di * splitCos[k] - dr * splitSin[k];
-        const auto slot = bitReversed[k];
-        workRe[slot] = er - oi;
-        workIm[slot] = -(ei + orr);
+        const size_t j = half - k;
+        const float er = 0.5f * (re[k] + re[j]);
+        const float ei = 0.5f * (im[k] - im[j]);
+        const float tr = 0.5f * (re[k] - re[j]);
+        const float ti = 0.5f * (im[k] + im[j]);
+        const float orr = tr * splitCos[k] + ti * splitSin[k];
+        const float oi = ti * splitCos[k] - tr * splitSin[k];
+        zr[k] = er - oi;
+        zi[k] = ei + orr;
+        zr[j] = er + oi;
+        zi[j] = orr - ei;
+    }
+
+    // The inverse transform is the forward one on conjugates, loaded in bit-reversed order.
+    for (size_t n = 0; n < half; ++n)
+    {
+        const auto from = bitReversed[n];
+        workRe[n] = zr[from];
+        workIm[n] = -zi[from];
     }
 
     complexForward();

@@ -116,10 +116,13 @@ QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor() :
 
 QLMorvaneBassBoosterAudioProcessor::~QLMorvaneBassBoosterAudioProcessor()
 {
-    cancelPendingUpdate();
-
     for (const auto* identifier : ParameterIds::all())
         parameters.removeParameterListener (*identifier, this);
+
+    // A re-preparation already running on the message thread must finish before the modules
+    // it rebuilds are destroyed; the host may delete the instance from another thread.
+    cancelPendingUpdate();
+    const juce::ScopedLock preparing (preparationLock);
 }
 
 const juce::String QLMorvaneBassBoosterAudioProcessor::getName() const { return "QL Morvane ZR Vavi Zuvurir"; }

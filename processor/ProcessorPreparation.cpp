@@ -141,6 +141,7 @@ void QLMorvaneBassBoosterAudioProcessor::prepareModules (const juce::dsp::Proces
 
 void QLMorvaneBassBoosterAudioProcessor::releaseResources()
 {
+    const juce::ScopedLock preparing (preparationLock);
     mainPathDelay.reset();
     subEnginePathDelay.reset();
     dryDelay.reset();

@@ -143,17 +143,23 @@ TEST (BassStack, MixZeroIsSilentAndScopesShowGainButNotMix)
     EXPECT_EQ (rms (scope), 0.0);
 }
 
-TEST (BassStack, BothLayersCanExceedTheInputAndNaNInputStaysOut)
+TEST (BassStack, BothLayersAreSummedAndNaNInputStaysOut)
 {
     auto module = makeBassStack (48000.0, 2.0f);
-    auto signal = sine (220.0, 48000.0, 96000, 0.5f);
+    auto signal = sine (220.0, 48000.0, 96256, 0.5f);
     signal[1000] = std::numeric_limits<float>::quiet_NaN();
     signal[2000] = std::numeric_limits<float>::infinity();
 
     const auto output = runGenerator (*module, bufferFrom (signal, 2), 512);
     ASSERT_TRUE (allFiniteAndNormal (output));
-    const auto steady = channelOf (output, 0, 48000, 48000);
-    EXPECT_GT (*std::max_element (steady.begin(), steady.end()), 0.5f);
+
+    // The last block is the sample-wise sum of the two layers the scopes show.
+    std::vector<float> down1 (512), down2 (512);
+    module->getScopeOctaveDown1 (down1.data(), 512);
+    module->getScopeOctaveDown2 (down2.data(), 512);
+    const auto last = channelOf (output, 0, 96256 - 512, 512);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_NEAR (last[(size_t) i], down1[(size_t) i] + down2[(size_t) i], 1.0e-6f) << i;
 }
 
 TEST (BassStack, LongBlockEqualsItsPiecesAndScopeTakesAtMost4096)
