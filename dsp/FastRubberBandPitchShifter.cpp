@@ -167,7 +167,7 @@ size_t FastRubberBandPitchShifter::warmUp()
     std::vector<const float*> silence (numChannels, silentInput.data());
     size_t fed = 0, retrieved = 0;
     const size_t limit = 4 * (startPad + startDelay) + 8 * maxPiece;
-    while (fed < limit && retrieved < 2 * maxPiece)
+    while (fed < limit && retrieved == 0)
     {
         const auto piece = std::max<size_t> (1, std::min (stretcher->getSamplesRequired(), maxPiece));
         stretcher->process (silence.data(), piece, false);

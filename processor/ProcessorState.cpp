@@ -42,7 +42,7 @@ void QLMorvaneBassBoosterAudioProcessor::setStateInformation (const void* data, 
     if (xml == nullptr)
         return;
 
-    const auto& stateType = parameters.state.getType().toString();
+    const auto stateType = parameters.state.getType().toString(); // a copy: the Identifier is a temporary
 
     // Factory presets use the root "PARAMS"; either name is taken in any letter case and stored
     // under the state's own type, so later saves and look-ups see the same tree type.
