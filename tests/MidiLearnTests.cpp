@@ -276,6 +276,10 @@ TEST (MidiLearn, StateThreadRestoresWhileTheAudioThreadReadsTheLookup)
     }
     done = true;
     audio.join();
+
+    // The audio thread may have been descheduled through the last restore, which then set the
+    // value last; a controller that arrives afterwards must take effect.
+    manager.processMidi (controllers ({{1, 1, 100}}));
     manager.applyPendingValues();
 
     EXPECT_EQ (manager.getMappedParameter (1, 1), processor.parameters.getParameter ("bassStackMix"));
