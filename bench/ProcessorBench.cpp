@@ -2,25 +2,17 @@
 // noise plus a bass tone through a fresh instance, each module alone at mix 100, every module on,
 // and every module on at each oversampling factor.
 
-#include "processor/PluginProcessor.h"
+#include "BenchSettings.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
+using bench_settings::modulePrefixes;
+using bench_settings::setParameter;
+
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-const char* const modulePrefixes[] = {"bassStack", "subEngine", "wobbler", "rumbler",  "shaker", "enhance",
-                                      "phased",    "warmth",    "balance", "tone",     "excite", "bitcrush",
-                                      "degrade",   "tape",      "oddSat",  "evenSat",  "width",  "loPass",
-                                      "loShelf",   "loBand",    "fetComp", "optoComp", "limit"};
-
-void setParameter (QLMorvaneBassBoosterAudioProcessor& processor, const juce::String& id, float plainValue)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
 
 void fillInput (juce::AudioBuffer<float>& buffer, juce::Random& random, double& phase)
 {
