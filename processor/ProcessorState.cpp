@@ -62,6 +62,18 @@ void QLMorvaneBassBoosterAudioProcessor::setStateInformation (const void* data, 
     }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
+
+    // A parameter the block does not name returns to its default, but the parameter state adds
+    // its element without a value and writes one only on the next change, so a save in between
+    // would hold elements without values (which a preset reader takes as 0). Write them now.
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            auto child = parameters.state.getChildWithProperty ("id", ranged->paramID);
+            if (child.isValid() && ! child.hasProperty ("value"))
+                child.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+        }
+
     applyAllParameters();
     midiLearnManager.loadFromState();
 }

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit tests, measured DSP tests and the real-host checks.
+# Builds everything and runs every test: unit tests, measured DSP tests and the real-host checks;
+# then the suite under AddressSanitizer with UndefinedBehaviorSanitizer (clang, which also builds
+# the libFuzzer targets and runs each for a bounded time), and the threading tests under
+# ThreadSanitizer. MORVANE_SKIP_SANITIZERS=1 runs only the plain build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,7 +10,50 @@ bash tools/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
 build_dir="${MORVANE_TEST_BUILD_DIR:-build-tests}"
+jobs="$(nproc)"
+fuzz_seconds="${MORVANE_FUZZ_SECONDS:-60}"
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" --parallel "$(nproc)"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 900
+cmake --build "$build_dir" --parallel "$jobs"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900
+
+if [ "${MORVANE_SKIP_SANITIZERS:-0}" = "1" ]; then
+    exit 0
+fi
+
+# Sanitizer builds need neither the benchmarks nor the standalone application.
+sanitizer_targets=(MorvaneTests MorvaneHostCheck MorvaneLv2FileHost MorvaneZR_VST3 MorvaneZR_LV2)
+
+# AddressSanitizer + UndefinedBehaviorSanitizer, with fuzzing coverage, in one clang build.
+asan_dir="$build_dir-asan"
+CC=clang CXX=clang++ cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMORVANE_ASAN=ON -DMORVANE_FUZZ=ON -DMORVANE_BUILD_BENCHMARKS=OFF
+cmake --build "$asan_dir" --parallel "$jobs" --target "${sanitizer_targets[@]}" MorvaneStateFuzzer MorvanePresetFuzzer
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$asan_dir" --output-on-failure --parallel "$jobs" --timeout 1200
+
+# Bounded fuzzing from the seed corpus; a crash leaves its input in the work folder and fails
+# the run: copy it into tests/fuzz/regressions/<kind>/ and fix the fault.
+fuzz_work=$(mktemp -d)
+for kind in state preset; do
+    fuzzer="$asan_dir/tests/fuzz/Morvane${kind^}Fuzzer"
+    mkdir -p "$fuzz_work/$kind/corpus" "$fuzz_work/$kind/artifacts"
+    cp tests/fuzz/corpus/$kind/* "$fuzz_work/$kind/corpus/"
+    echo "Fuzzing $kind for ${fuzz_seconds}s"
+    if ! "$fuzzer" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$fuzz_work/$kind/artifacts/" "$fuzz_work/$kind/corpus" > "$fuzz_work/$kind/log.txt" 2>&1; then
+        tail -60 "$fuzz_work/$kind/log.txt"
+        echo "Fuzzer $kind failed; inputs: $(ls "$fuzz_work/$kind/artifacts")"
+        exit 1
+    fi
+    grep -E "stat::number_of_executed_units|cov:" "$fuzz_work/$kind/log.txt" | tail -2
+done
+rm -rf "$fuzz_work"
+
+# ThreadSanitizer on the tests that run the processor from several threads.
+tsan_dir="$build_dir-tsan"
+cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON -DMORVANE_BUILD_BENCHMARKS=OFF
+cmake --build "$tsan_dir" --parallel "$jobs" --target MorvaneTests
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    "$tsan_dir/tests/MorvaneTests" --gtest_filter='ProcessorThreads.*:*Thread*'

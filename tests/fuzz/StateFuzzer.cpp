@@ -1,0 +1,13 @@
+// libFuzzer target: arbitrary bytes as the host's saved state block.
+
+#include "FuzzChecks.h"
+
+#include <juce_events/juce_events.h>
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static juce::ScopedJuceInitialiser_GUI juce;
+    if (fuzz_checks::checkStateBlock (data, size).isNotEmpty())
+        __builtin_trap();
+    return 0;
+}
