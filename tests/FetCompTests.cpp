@@ -125,7 +125,7 @@ TEST_P (FetCompTiming, ReleaseRecoversFortyDecibelsTimesSlopePerReleaseTime)
     const auto signal = joined (nyquistTone ((int) (0.2 * rate), toneAmplitude), std::vector<float> ((size_t) n, 0.0f));
     const auto trace = gainChangeTrace (module, bufferFrom (signal, 1), 16);
 
-    const auto at = [&] (double samplesAfterStop)
+    const auto at = [&trace, rate = rate] (double samplesAfterStop)
     { return trace[(size_t) ((0.2 * rate + samplesAfterStop) / 16) - 1]; };
     const double early = n / 10.0, late = n / 2.0;
     const double slope = 0.75;

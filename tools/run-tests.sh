@@ -21,14 +21,11 @@ if [ "${MORVANE_SKIP_SANITIZERS:-0}" = "1" ]; then
     exit 0
 fi
 
-# Sanitizer builds need neither the benchmarks nor the standalone application.
-sanitizer_targets=(MorvaneTests MorvaneHostCheck MorvaneLv2FileHost MorvaneZR_VST3 MorvaneZR_LV2)
-
 # AddressSanitizer + UndefinedBehaviorSanitizer, with fuzzing coverage, in one clang build.
 asan_dir="$build_dir-asan"
 CC=clang CXX=clang++ cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMORVANE_ASAN=ON -DMORVANE_FUZZ=ON -DMORVANE_BUILD_BENCHMARKS=OFF
-cmake --build "$asan_dir" --parallel "$jobs" --target "${sanitizer_targets[@]}" MorvaneStateFuzzer MorvanePresetFuzzer
+cmake --build "$asan_dir" --parallel "$jobs"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$asan_dir" --output-on-failure --parallel "$jobs" --timeout 1200
