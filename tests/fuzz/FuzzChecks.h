@@ -3,11 +3,11 @@
 // What a fuzz input must never do to the processor, shared by the libFuzzer targets and by the
 // regression test that replays the seed corpus and every input that once failed.
 //
-// A state block (setStateInformation) or a user preset's text must leave a processor that saves a
+// A state block (setStateInformation) or a user preset file must leave a processor that saves a
 // block which restores to the same block again, and that still processes a block to finite output.
 
 #include "processor/PluginProcessor.h"
-#include "state/SafeXml.h"
+#include "state/PresetManager.h"
 
 #include <cfloat>
 
@@ -62,21 +62,31 @@ inline juce::String checkStateBlock (const void* data, size_t size)
     return checkProcessorAfterInput (processor);
 }
 
-/** A user preset file's text: parsed as untrusted XML and, when its root is a preset's, restored
-    the way the processor takes a preset document (root "PARAMS" or the state's own type). */
+/** A user preset file's text, loaded through the preset manager as the preset bar loads one;
+    a preset saved from the result must load back to the same state. */
 inline juce::String checkPresetText (const void* data, size_t size)
 {
-    if (size > (size_t) maxUntrustedXmlBytes)
-        return {};
-
     auto& processor = sharedProcessor();
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data), (int) size);
-    if (auto xml = parseUntrustedXml (text))
-    {
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        processor.setStateInformation (block.getData(), (int) block.getSize());
-    }
+    thread_local juce::TemporaryFile folder;
+    thread_local PresetManager presets (processor, folder.getFile());
+
+    const auto input = folder.getFile().getChildFile ("fuzz.mozr");
+    if (! folder.getFile().createDirectory() || ! input.replaceWithData (data, size))
+        return "cannot write the preset file";
+    presets.loadPresetFromFile (input);
+
+    const auto saved = folder.getFile().getChildFile ("saved.mozr");
+    if (presets.savePresetToFile (saved, true) == PresetManager::SaveResult::failed)
+        return "a loaded preset cannot be saved";
+    if (! presets.loadPresetFromFile (saved))
+        return "a saved preset does not load";
+    juce::MemoryBlock first, second;
+    processor.getStateInformation (first);
+    presets.loadPresetFromFile (saved);
+    processor.getStateInformation (second);
+    if (first != second)
+        return "a saved preset does not load to the same state twice";
+
     return checkProcessorAfterInput (processor);
 }
 } // namespace fuzz_checks
