@@ -7,11 +7,16 @@
 
 /** Parses XML that came from outside (preset files, host state blocks). Document type and entity
     declarations are refused before parsing, so a hostile document cannot make the parser fetch
-    external files or expand entities without bound. Returns null for anything refused or
-    malformed. */
+    external files or expand entities without bound; so is text that is not valid UTF-8. Returns
+    null for anything refused or malformed. */
 inline std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
 {
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return {};
+
+    // juce::String keeps malformed UTF-8 as it came, and the XML parser then steps over the end
+    // of the text on a bad lead byte: such text is refused.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8() + 1))
         return {};
 
     return juce::parseXML (text);

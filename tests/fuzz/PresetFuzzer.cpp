@@ -6,7 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Never shut down: the fuzzer ends with exit(), where JUCE's own statics may already be gone.
+    static auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    (void) juce;
     if (fuzz_checks::checkPresetText (data, size).isNotEmpty())
         __builtin_trap();
     return 0;
