@@ -21,7 +21,8 @@ check() {
 frames() { sox "$1" -t raw -e floating-point -b 32 - | od -An -v -f -w8; }
 # Both read to the end: stopping early would break the pipe and, under pipefail, the answer.
 all_finite() { [ "$(frames "$1" | awk '/nan|inf/ { n++ } END { print n + 0 }')" = 0 ]; }
-rms_of() { sox "$1" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }'; }
+# RMS past the first half second, where any latency has passed.
+rms_of() { sox "$1" -n trim 0.5 stat 2>&1 | awk '/RMS +amplitude/ { print $3 }'; }
 # Index of the first frame whose left sample exceeds half scale (the impulse is 0.9).
 arrival() { frames "$1" | awk 'at == "" && ($1 > 0.5 || $1 < -0.5) { at = NR - 1 } END { print at }'; }
 
