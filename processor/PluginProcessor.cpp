@@ -116,6 +116,10 @@ QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor() :
 
 QLMorvaneBassBoosterAudioProcessor::~QLMorvaneBassBoosterAudioProcessor()
 {
+    if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
+        if (! messageManager->isThisTheMessageThread())
+            destructionLock.lock = std::make_unique<juce::MessageManagerLock>();
+
     for (const auto* identifier : ParameterIds::all())
         parameters.removeParameterListener (*identifier, this);
 

@@ -142,6 +142,16 @@ public:
     /** The oversampling factor the last preparation chose (1, 2, 4 or 8). */
     int getOversamplingFactor() const noexcept { return 1 << juce::jmax (0, preparedOversamplingOrder); }
 
+private:
+    // Declared first so it is destroyed last: the destructor takes the message manager's lock
+    // into it, so the parameter state's timer and other message-thread callbacks cannot run
+    // while the members are torn down on a host thread (an LV2 host frees instances there).
+    struct DestructionLock
+    {
+        std::unique_ptr<juce::MessageManagerLock> lock;
+    } destructionLock;
+
+public:
     juce::AudioProcessorValueTreeState parameters;
     MidiLearnManager midiLearnManager;
 

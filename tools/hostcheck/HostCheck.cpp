@@ -44,7 +44,7 @@ struct OutputScan
             for (int i = 0; i < n; ++i)
             {
                 const float x = buffer.getSample (c, i);
-                if (!std::isfinite (x))
+                if (! std::isfinite (x))
                     ++nonFinite;
                 else if (x != 0.0f && std::abs (x) < FLT_MIN)
                     ++subnormal;
@@ -97,7 +97,7 @@ public:
     HostCheck (juce::AudioPluginFormat& f, const juce::String& fileOrId, Report& r) : format (f), report (r)
     {
         format.findAllTypesForFile (types, fileOrId);
-        report.check (!types.isEmpty(), "plug-in found in " + fileOrId);
+        report.check (! types.isEmpty(), "plug-in found in " + fileOrId);
     }
 
     void run()
@@ -105,7 +105,7 @@ public:
         if (types.isEmpty())
             return;
 
-        if (!checkListing())
+        if (! checkListing())
             return;
 
         for (auto rate : sampleRates)
@@ -146,6 +146,24 @@ private:
     /** Latency reports, parameter echoes and the plug-in's own re-preparation arrive through the
         message thread, as in a DAW. */
     static void dispatchMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+    /** Runs silent blocks until the reported latency has not changed for a second (at most 20 s),
+        so a re-preparation the plug-in runs on its own thread is over. */
+    static int settledLatency (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer,
+                               juce::MidiBuffer& midi)
+    {
+        int latency = -1, steadyFor = 0;
+        for (int round = 0; round < 1000 && steadyFor < 50; ++round)
+        {
+            buffer.clear();
+            plugin.processBlock (buffer, midi);
+            dispatchMessages();
+            const int now = plugin.getLatencySamples();
+            steadyFor = now == latency ? steadyFor + 1 : 0;
+            latency = now;
+        }
+        return latency;
+    }
 
     /** The plug-in's own automatable parameters; VST3 adds non-automatable MIDI CC stand-ins that
         MIDI learn needs, and the host bypass is counted apart. */
@@ -229,7 +247,7 @@ private:
                       "automatable parameters listed: " + juce::String (own.size()) + " (138 expected)");
         report.check (plugin->getBypassParameter() != nullptr, "host bypass parameter listed");
         // LV2 parameters form a set; only VST3 keeps the host order.
-        if (!own.isEmpty() && isVst3())
+        if (! own.isEmpty() && isVst3())
             report.check (own[0]->getName (64) == "Page Num", "first parameter is " + own[0]->getName (64));
 
         int modules = 0;
@@ -280,7 +298,7 @@ private:
             {
                 // A sweep on every continuous parameter, each at its own speed.
                 for (int k = 0; k < own.size(); ++k)
-                    if (own[k]->getNumSteps() > 2 && !own[k]->getName (128).endsWith (" Mix"))
+                    if (own[k]->getNumSteps() > 2 && ! own[k]->getName (128).endsWith (" Mix"))
                         own[k]->setValue (
                             0.5f + 0.5f * std::sin ((float) (block * 16 + offset / 32) * 0.01f * (float) (k % 7 + 1)));
 
@@ -403,13 +421,13 @@ private:
 
         for (const auto& set : {mono, stereo})
         {
-            if (set == mono && !monoOffered)
+            if (set == mono && ! monoOffered)
                 continue;
 
             const bool applied = plugin->setBusesLayout (layoutOf (set, set));
             const int channels = set.size();
-            if (!report.check (applied && plugin->getTotalNumInputChannels() == channels,
-                               juce::String (channels) + "-channel layout applied"))
+            if (! report.check (applied && plugin->getTotalNumInputChannels() == channels,
+                                juce::String (channels) + "-channel layout applied"))
                 continue;
 
             everyModuleOn (*plugin);
@@ -444,24 +462,18 @@ private:
             auto plugin = create (rate, 512);
             if (plugin == nullptr)
                 return;
-            if (!setNamed (*plugin, "Oversample", (float) oversample / 3.0f))
+            if (! setNamed (*plugin, "Oversample", (float) oversample / 3.0f))
                 return;
             prepare (*plugin, rate, 512);
-            if (bypassed && !setNamed (*plugin, "Bypass", 1.0f))
+            if (bypassed && ! setNamed (*plugin, "Bypass", 1.0f))
                 return;
 
-            // An LV2 plug-in sees parameter values only in its run call, and the latency port is
-            // read after it: one silent block, the message loop, one more block.
+            // An LV2 plug-in sees parameter values only in its run call, and then re-prepares on
+            // its own message thread, which a slow (sanitized) build may take a second or more
+            // for; the latency port is read after each run. Wait until it has held still.
             juce::MidiBuffer midi;
             juce::AudioBuffer<float> buffer (2, 512);
-            for (int b = 0; b < 2; ++b)
-            {
-                buffer.clear();
-                plugin->processBlock (buffer, midi);
-                dispatchMessages();
-            }
-
-            const int latency = plugin->getLatencySamples();
+            const int latency = settledLatency (*plugin, buffer, midi);
 
             // Let the bypass crossfade settle before the impulse.
             const int settleBlocks = bypassed ? (latency + (int) rate / 50) / 512 + 2 : 0;
@@ -516,7 +528,7 @@ private:
                     // Preparation-changing choices are left alone: their re-preparation runs on the
                     // message thread, which is idle during this check.
                     const auto name = p->getName (128);
-                    if (name != "Oversample" && !name.endsWith ("Quality") && name != "Bypass")
+                    if (name != "Oversample" && ! name.endsWith ("Quality") && name != "Bypass")
                         p->setValue (random.nextFloat());
                     ++writes;
                     std::this_thread::yield();
