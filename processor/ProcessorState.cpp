@@ -51,27 +51,47 @@ void QLMorvaneBassBoosterAudioProcessor::setStateInformation (const void* data, 
 
     xml->setTagName (stateType);
 
-    // A value that is not a finite number ("nan", "inf") falls back to the parameter's default.
+    // Each parameter element is reduced to one id and one value, as the parameter state will
+    // read it (with repeated attributes the tree keeps the last): a value that is not a finite
+    // number ("nan", "inf") becomes the default, and any other is brought into range.
     for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
     {
-        if (auto* parameter = parameters.getParameter (child->getStringAttribute ("id")))
+        const auto lastAttribute = [child] (const juce::String& name)
         {
-            if (! parseFiniteNumber (child->getStringAttribute ("value")).has_value())
-                child->setAttribute ("value", (double) parameter->convertFrom0to1 (parameter->getDefaultValue()));
-        }
+            juce::String found;
+            for (int i = 0; i < child->getNumAttributes(); ++i)
+                if (child->getAttributeName (i) == name)
+                    found = child->getAttributeValue (i);
+            return found;
+        };
+
+        const auto id = lastAttribute ("id");
+        auto* parameter = parameters.getParameter (id);
+        if (parameter == nullptr)
+            continue;
+
+        const auto number = parseFiniteNumber (lastAttribute ("value"));
+        const auto value = number.has_value() ? parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) *number))
+                                              : parameter->convertFrom0to1 (parameter->getDefaultValue());
+        child->removeAllAttributes();
+        child->setAttribute ("id", id);
+        child->setAttribute ("value", (double) value);
     }
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 
-    // A parameter the block does not name returns to its default, but the parameter state adds
-    // its element without a value and writes one only on the next change, so a save in between
-    // would hold elements without values (which a preset reader takes as 0). Write them now.
+    // The tree must hold the value each parameter really took. A parameter the block does not
+    // name returns to its default, but the parameter state adds its element without a value (a
+    // preset reader would take that as 0), and a choice or switch snaps a value like 1.3 to its
+    // step while the tree keeps the text; either is written only on the next change. Write the
+    // true values now, so a save in between restores to itself.
     for (auto* parameter : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
         {
             auto child = parameters.state.getChildWithProperty ("id", ranged->paramID);
-            if (child.isValid() && ! child.hasProperty ("value"))
-                child.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+            const auto actual = ranged->convertFrom0to1 (ranged->getValue());
+            if (child.isValid() && (! child.hasProperty ("value") || (float) child.getProperty ("value") != actual))
+                child.setProperty ("value", actual, nullptr);
         }
 
     applyAllParameters();

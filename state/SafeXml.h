@@ -7,7 +7,8 @@
 
 /** Parses XML that came from outside (preset files, host state blocks). Document type and entity
     declarations are refused before parsing, so a hostile document cannot make the parser fetch
-    external files or expand entities without bound; so is text that is not valid UTF-8. Returns
+    external files or expand entities without bound; so are text that is not valid UTF-8 and
+    processing instructions after the declaration. Returns
     null for anything refused or malformed. */
 inline std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
 {
@@ -17,6 +18,20 @@ inline std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& 
     // juce::String keeps malformed UTF-8 as it came, and the XML parser then steps over the end
     // of the text on a bad lead byte: such text is refused.
     if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8() + 1))
+        return {};
+
+    // Processing instructions have no place in these documents beyond the leading declaration,
+    // and JUCE's parser can loop for ever on one inside a tag (seen with a non-ASCII attribute
+    // name before it): refuse any other "<?".
+    auto body = text.trimStart();
+    if (body.startsWith ("<?xml"))
+    {
+        const auto end = body.indexOf ("?>");
+        if (end < 0)
+            return {};
+        body = body.substring (end + 2);
+    }
+    if (body.contains ("<?"))
         return {};
 
     return juce::parseXML (text);

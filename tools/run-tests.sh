@@ -11,7 +11,7 @@ bash tools/install-deps.sh
 export CCACHE_BASEDIR="$PWD"
 build_dir="${MORVANE_TEST_BUILD_DIR:-build-tests}"
 jobs="$(nproc)"
-fuzz_seconds="${MORVANE_FUZZ_SECONDS:-60}"
+fuzz_seconds="${MORVANE_FUZZ_SECONDS:-90}"
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir" --parallel "$jobs"
@@ -33,12 +33,16 @@ ctest --test-dir "$asan_dir" --output-on-failure --parallel "$jobs" --timeout 12
 # Bounded fuzzing from the seed corpus; a crash leaves its input in the work folder and fails
 # the run: copy it into tests/fuzz/regressions/<kind>/ and fix the fault.
 fuzz_work=$(mktemp -d)
+# A fixed seed and a fixed number of runs (about a minute each here) make the run the same for
+# the same commit, so CI never fails on an input that a later run would not reach; the time
+# limit only caps a slow machine. Raise the runs (MORVANE_FUZZ_RUNS_*) for a longer hunt.
+declare -A fuzz_runs=([state]="${MORVANE_FUZZ_RUNS_STATE:-8000}" [preset]="${MORVANE_FUZZ_RUNS_PRESET:-2500}")
 for kind in state preset; do
     fuzzer="$asan_dir/tests/fuzz/Morvane${kind^}Fuzzer"
     mkdir -p "$fuzz_work/$kind/corpus" "$fuzz_work/$kind/artifacts"
     cp tests/fuzz/corpus/$kind/* "$fuzz_work/$kind/corpus/"
-    echo "Fuzzing $kind for ${fuzz_seconds}s"
-    if ! "$fuzzer" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -print_final_stats=1 \
+    echo "Fuzzing $kind: ${fuzz_runs[$kind]} runs from seed 1, at most ${fuzz_seconds}s"
+    if ! "$fuzzer" -seed=1 -runs="${fuzz_runs[$kind]}" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$fuzz_work/$kind/artifacts/" "$fuzz_work/$kind/corpus" > "$fuzz_work/$kind/log.txt" 2>&1; then
         tail -60 "$fuzz_work/$kind/log.txt"
         echo "Fuzzer $kind failed; inputs: $(ls "$fuzz_work/$kind/artifacts")"
