@@ -16,10 +16,10 @@ class RealFft
 {
 public:
     RealFft() = default;
-    explicit RealFft (size_t size) { init (size); }
+    explicit RealFft (size_t numPoints) { init (numPoints); }
 
     /** Builds the tables for a transform of `size` real points (a power of two, at least 4). */
-    void init (size_t size);
+    void init (size_t numPoints);
 
     size_t getSize() const noexcept { return size; }
 

@@ -7,6 +7,7 @@
 #include "dsp/BalanceModule.h"
 #include "dsp/BassStackModule.h"
 #include "dsp/BitcrushModule.h"
+#include "dsp/BlockDelay.h"
 #include "dsp/DegradeModule.h"
 #include "dsp/EnhanceModule.h"
 #include "dsp/EvenSatModule.h"
@@ -114,6 +115,7 @@ public:
 
     // The host's own bypass: the dry input, held back by the reported latency.
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed; // double precision is never enabled
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
@@ -186,7 +188,8 @@ public:
     juce::SmoothedValue<float> outputGainSmoother{0.0f};
     juce::SmoothedValue<float> mixSmoother{0.0f};
 
-    juce::dsp::DelayLine<float> dryDelay;
+    // Whole-sample delays: the latency never has a fraction, so nothing needs interpolating.
+    BlockDelay dryDelay;
 
     int totalLatencySamples = 0;
     int bypassFadeLength = 0;
@@ -218,8 +221,8 @@ public:
     OptoCompModule optoComp;
     LimitModule limit;
 
-    juce::dsp::DelayLine<float> mainPathDelay;
-    juce::dsp::DelayLine<float> subEnginePathDelay;
+    BlockDelay mainPathDelay;
+    BlockDelay subEnginePathDelay;
 
     std::array<std::atomic<float>, 2> inputRms{};
     std::array<std::atomic<float>, 2> outputRms{};
@@ -281,7 +284,7 @@ private:
 
     // Holds the input back by the latency while the host's own bypass is engaged, so bypassing
     // keeps the timing the host compensates for.
-    juce::dsp::DelayLine<float> hostBypassDelay;
+    BlockDelay hostBypassDelay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QLMorvaneBassBoosterAudioProcessor)
 };

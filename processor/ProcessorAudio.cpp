@@ -16,18 +16,9 @@ float rmsOf (const float* samples, int numSamples) noexcept
     return (float) std::sqrt (sum / (double) numSamples);
 }
 
-void runThroughDelay (juce::dsp::DelayLine<float>& delay, float* const* channels, int numChannels,
-                      int numSamples) noexcept
+void runThroughDelay (BlockDelay& delay, float* const* channels, int numChannels, int numSamples) noexcept
 {
-    for (int c = 0; c < numChannels; ++c)
-    {
-        auto* data = channels[c];
-        for (int i = 0; i < numSamples; ++i)
-        {
-            delay.pushSample (c, data[i]);
-            data[i] = delay.popSample (c);
-        }
-    }
+    delay.process (channels, numChannels, numSamples);
 }
 } // namespace
 

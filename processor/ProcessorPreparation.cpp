@@ -10,12 +10,11 @@ void setSizeIfDifferent (juce::AudioBuffer<float>& buffer, int numChannels, int 
     buffer.clear();
 }
 
-void prepareDelay (juce::dsp::DelayLine<float>& delay, const juce::dsp::ProcessSpec& spec, int maximumDelay,
-                   int delaySamples)
+void prepareDelay (BlockDelay& delay, const juce::dsp::ProcessSpec& spec, int maximumDelay, int delaySamples)
 {
     delay.prepare (spec);
     delay.setMaximumDelayInSamples (maximumDelay);
-    delay.setDelay ((float) delaySamples);
+    delay.setDelay (delaySamples);
     delay.reset();
 }
 } // namespace
@@ -103,7 +102,7 @@ void QLMorvaneBassBoosterAudioProcessor::prepareDsp()
     for (auto* delay : {&mainPathDelay, &subEnginePathDelay})
     {
         delay->setMaximumDelayInSamples (2 * bassLatency);
-        delay->setDelay ((float) bassLatency);
+        delay->setDelay (bassLatency);
     }
 
     const int oversamplerLatency = oversampling != nullptr ? (int) oversampling->getLatencyInSamples() : 0;

@@ -35,13 +35,15 @@ void SpectrumAnalyser::pushSamples (const float* samples, int count) noexcept
 
 void SpectrumAnalyser::makeFrame() noexcept
 {
-    fft.performFrequencyOnlyForwardTransform (fftData.data());
+    fft.fft (fftData.data(), binsRe.data(), binsIm.data());
 
     sequence.fetch_add (1, std::memory_order_acq_rel);
 
     for (int k = 0; k < numBins; ++k)
     {
-        const float m = std::max (fftData[(size_t) k], 1.0e-5f);
+        // Squared in double: a huge but finite input must not overflow to an infinite level.
+        const auto re = (double) binsRe[(size_t) k], im = (double) binsIm[(size_t) k];
+        const float m = std::max ((float) std::sqrt (re * re + im * im), 1.0e-5f);
         binsDb[(size_t) k].store (std::max (-100.0f, 20.0f * std::log10 (m)), std::memory_order_relaxed);
     }
 
@@ -53,7 +55,6 @@ void SpectrumAnalyser::makeFrame() noexcept
     std::copy (rawFrame.begin() + half, rawFrame.end(), rawFrame.begin());
     for (int j = 0; j < half; ++j)
         fftData[(size_t) j] = rawFrame[(size_t) j] * window[(size_t) j];
-    std::fill (fftData.begin() + half, fftData.end(), 0.0f);
     writeIndex = half;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/RealFft.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -37,8 +39,11 @@ public:
 private:
     void makeFrame() noexcept;
 
-    juce::dsp::FFT fft{fftOrder};
-    std::array<float, 2 * fftSize> fftData{};
+    // A real transform: half the work of a complex one of the same length, and only the lower
+    // half of the bins is ever shown.
+    RealFft fft{(size_t) fftSize};
+    std::array<float, fftSize> fftData{};
+    std::array<float, numBins + 1> binsRe{}, binsIm{};
     std::array<float, fftSize> rawFrame{}; // unwindowed copy, so the next frame can overlap by half
     std::array<float, fftSize> window{};
     int writeIndex = 0;

@@ -48,6 +48,18 @@ TEST (SpectrumAnalyser, ASinePeaksAtItsBinAndFramesComeEvery1024)
     EXPECT_GT (values[20], 20.0 * std::log10 (256.0) - 12.0);
 }
 
+TEST (SpectrumAnalyser, AHugeButFiniteInputKeepsAFiniteLevel)
+{
+    // |X| = 512 x amplitude at the sine's bin; its square lies far beyond float range.
+    SpectrumAnalyser analyser;
+    const float amplitude = 1.0e20f;
+    const auto tone = sine (40 * 48000.0 / 2048.0, 48000.0, 2048, amplitude);
+    analyser.pushSamples (tone.data(), 2048);
+    const auto values = read (analyser);
+    ASSERT_TRUE (std::isfinite (values[20]));
+    EXPECT_NEAR (values[20], 20.0 * std::log10 (512.0 * (double) amplitude), 0.1);
+}
+
 TEST (SpectrumAnalyser, AReaderRacingTheWriterKeepsThePreviousFrame)
 {
     SpectrumAnalyser analyser;

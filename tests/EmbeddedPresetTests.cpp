@@ -75,7 +75,9 @@ std::vector<FactoryPreset> factoryPresets()
     {
         for (const auto& entry : *entries)
         {
-            FactoryPreset preset{entry["name"].toString(), entry["filename"].toString()};
+            FactoryPreset preset;
+            preset.name = entry["name"].toString();
+            preset.filename = entry["filename"].toString();
             const auto data = EmbeddedResources::findByFileName (preset.filename);
             preset.size = data.size;
             if (auto xml = parseUntrustedXml (data.asText()); xml != nullptr && xml->hasTagName ("PARAMS"))
@@ -167,8 +169,12 @@ TEST (EmbeddedResources, PresetIndexBytesAndEntries)
 
     // CRLF line ends only, two-space indentation, no final line break.
     for (int i = 0; i < text.length(); ++i)
+    {
         if (text[i] == '\n')
+        {
             ASSERT_TRUE (i > 0 && text[i - 1] == '\r') << "lone LF at " << i;
+        }
+    }
     EXPECT_TRUE (text.startsWith ("[\r\n  {\r\n    \"index\": 0,\r\n    \"name\": \"001 Intense Sway Shake\",\r\n"));
     EXPECT_TRUE (text.endsWith ("}\r\n]"));
 
@@ -295,7 +301,9 @@ TEST (EmbeddedResources, FactoryValuesFollowTheirNames)
         EXPECT_EQ (preset.values.at ("analog"), warm ? 1.0 : 0.0);
         EXPECT_EQ (preset.values.at ("phase"), nameHas (preset, "Vorex") ? 1.0 : 0.0);
         if (nameHas (preset, "Stack") || nameHas (preset, "Dual") || nameHas (preset, "Layered"))
+        {
             EXPECT_EQ (preset.values.at ("bassStackOct"), 2.0);
+        }
 
         // A modulation module the name calls for is mixed in louder than any it does not.
         std::set<juce::String> named;
@@ -304,13 +312,19 @@ TEST (EmbeddedResources, FactoryValuesFollowTheirNames)
                 named.insert (moduleOfWord.at (w));
         for (const auto& on : named)
             for (const juce::String off : {"wobbler", "rumbler", "shaker"})
+            {
                 if (named.count (off) == 0)
+                {
                     EXPECT_GT (preset.values.at (on + "Mix"), preset.values.at (off + "Mix")) << on << " vs " << off;
+                }
+            }
 
         const bool soft = nameHas (preset, "Gentle") || nameHas (preset, "Soft") || nameHas (preset, "Light") ||
                           nameHas (preset, "Subtle");
         if (soft)
+        {
             EXPECT_GE (preset.values.at ("subEngineSpd"), 80.0) << "soft presets glide slowly";
+        }
     }
 }
 

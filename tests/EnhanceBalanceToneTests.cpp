@@ -213,9 +213,13 @@ TEST_P (BalanceResponse, MatchesTheShelvesAndFilters)
         EXPECT_NEAR (responseDbAt (response, f, param.sampleRate), balanceDbAt (param, f), 0.02) << f;
 
     if (! param.highPass)
+    {
         EXPECT_NEAR (responseDbAt (response, 0.0, param.sampleRate), -param.tilt / 10.0, 0.01);
+    }
     if (! param.lowPass)
+    {
         EXPECT_NEAR (responseDbAt (response, param.sampleRate / 2, param.sampleRate), param.tilt / 10.0, 0.01);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, BalanceResponse,

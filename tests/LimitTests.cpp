@@ -101,7 +101,9 @@ TEST_P (LimitCeiling, HoldsForALoudSine)
     const auto quiet = runModule (module, bufferFrom (sine (97.0, 48000.0, 4800, (float) (0.3 * ceiling)), 2), 512);
     EXPECT_EQ (module.clipAmountDb.load(), 0.0f);
     if (curve == LimitModule::hard || curve == LimitModule::soft1 || curve == LimitModule::soft2)
+    {
         EXPECT_NEAR (quiet.getMagnitude (0, quiet.getNumSamples()), 0.3 * ceiling, 1.0e-6 * ceiling);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (CurvesAndCeilings, LimitCeiling,

@@ -39,7 +39,9 @@ TEST_P (BitcrushLevels, EverySampleSitsOnTheNearestStep)
     }
     // Up to 12 bits a second of the sine visits every step within its amplitude.
     if (bits <= 12.0f)
+    {
         EXPECT_EQ ((long) levels.size(), 2 * std::lround (0.999 * h) + 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Depths, BitcrushLevels, ::testing::Values (16.0f, 12.0f, 8.0f, 4.0f, 3.5f, 1.0f));

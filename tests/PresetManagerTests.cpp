@@ -114,7 +114,9 @@ TEST_F (PresetManagerTest, FactoryPresetSetsItsFortyFourValuesAndNothingElse)
     {
         const auto& id = *ParameterIds::all()[i];
         if (stored.count (id) == 0)
+        {
             EXPECT_EQ (plainValueOf (processor, id), before[i]) << id << " is not in the preset";
+        }
     }
     EXPECT_FLOAT_EQ (plainValueOf (processor, "limitCeiling"), -6.5f);
     EXPECT_EQ (plainValueOf (processor, "pageNum"), 1.0f);

@@ -65,7 +65,9 @@ TEST_P (WidthResponse, ScalesTheSideAndHighPassesItBelowTheMonoFrequency)
         EXPECT_NEAR (responseDbAt (side, f, param.sampleRate), toDb (w) + highPassDb, 0.01) << f;
     }
     if (w == 0.0)
+    {
         EXPECT_LT (output.getMagnitude (0, length) - output.getMagnitude (1, length), 1.0e-7f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, WidthResponse,
