@@ -15,11 +15,6 @@ float rmsOf (const float* samples, int numSamples) noexcept
         sum += (double) (samples[i] * samples[i]);
     return (float) std::sqrt (sum / (double) numSamples);
 }
-
-void runThroughDelay (BlockDelay& delay, float* const* channels, int numChannels, int numSamples) noexcept
-{
-    delay.process (channels, numChannels, numSamples);
-}
 } // namespace
 
 void QLMorvaneBassBoosterAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -34,7 +29,7 @@ void QLMorvaneBassBoosterAudioProcessor::processBlockBypassed (juce::AudioBuffer
         return;
 
     const int numChannels = juce::jmin (buffer.getNumChannels(), (int) dryBuffer.getNumChannels());
-    runThroughDelay (hostBypassDelay, buffer.getArrayOfWritePointers(), numChannels, buffer.getNumSamples());
+    hostBypassDelay.process (buffer.getArrayOfWritePointers(), numChannels, buffer.getNumSamples());
 }
 
 void QLMorvaneBassBoosterAudioProcessor::processAudio (juce::AudioBuffer<float>& buffer)
@@ -92,7 +87,7 @@ void QLMorvaneBassBoosterAudioProcessor::processAudio (juce::AudioBuffer<float>&
     for (int c = 0; c < pathChannels; ++c)
         dryBuffer.copyFrom (c, 0, buffer, c, 0, numSamples);
     if (totalLatencySamples >= 1)
-        runThroughDelay (dryDelay, dryBuffer.getArrayOfWritePointers(), pathChannels, numSamples);
+        dryDelay.process (dryBuffer.getArrayOfWritePointers(), pathChannels, numSamples);
 
     inputGainSmoother.applyGain (buffer, numSamples);
 
@@ -193,7 +188,7 @@ void QLMorvaneBassBoosterAudioProcessor::runPaths (float* const* channels, int n
     // Both paths are held back by the Bass Stack's latency; with none there is nothing to delay.
     const bool pathsDelayed = bassStack.latencySamples > 0;
     if (pathsDelayed)
-        runThroughDelay (mainPathDelay, mainPathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
+        mainPathDelay.process (mainPathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
 
     // The modules see buffers of exactly this block's channels and length.
     juce::AudioBuffer<float> bassPath (bassStackPathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
@@ -209,7 +204,7 @@ void QLMorvaneBassBoosterAudioProcessor::runPaths (float* const* channels, int n
     }
 
     if (pathsDelayed)
-        runThroughDelay (subEnginePathDelay, subEnginePathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
+        subEnginePathDelay.process (subEnginePathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
     juce::AudioBuffer<float> subPath (subEnginePathBuffer.getArrayOfWritePointers(), numChannels, numSamples);
     if (subActive)
     {
