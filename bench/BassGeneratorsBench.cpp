@@ -2,8 +2,8 @@
 // oversampling off and 4x: the Bass Stack, its two Rubber Band stretchers driven bare on the
 // same signal (the floor the module's own work is measured against), and the Sub Engine.
 
-#include "dsp/BassStackModule.h"
-#include "dsp/SubEngineModule.h"
+#include "dsp/generators/BassStackModule.h"
+#include "dsp/generators/SubEngineModule.h"
 
 #include <benchmark/benchmark.h>
 #include <rubberband/RubberBandStretcher.h>

@@ -1,7 +1,7 @@
 #include "TestHelpers.h"
 
-#include "dsp/BassStackModule.h"
-#include "dsp/FastRubberBandPitchShifter.h"
+#include "dsp/generators/BassStackModule.h"
+#include "dsp/generators/FastRubberBandPitchShifter.h"
 
 using namespace testing_helpers;
 

@@ -1,6 +1,6 @@
 #include "TestHelpers.h"
 
-#include "dsp/FastRubberBandPitchShifter.h"
+#include "dsp/generators/FastRubberBandPitchShifter.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 // The whole-sample latency delay: any block pattern gives the input shifted by exactly the delay,
 // channels stay apart, and the limits clamp.
 
-#include "dsp/BlockDelay.h"
+#include "dsp/core/BlockDelay.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "TestHelpers.h"
 
-#include "dsp/BalanceModule.h"
-#include "dsp/EnhanceModule.h"
-#include "dsp/ToneModule.h"
+#include "dsp/tone/BalanceModule.h"
+#include "dsp/tone/EnhanceModule.h"
+#include "dsp/tone/ToneModule.h"
 
 using namespace testing_helpers;
 

@@ -2,7 +2,7 @@
 // pass-through, the bounded colouring and recovery from hostile input.
 
 #include "DynamicsTestSupport.h"
-#include "dsp/FetCompModule.h"
+#include "dsp/dynamics/FetCompModule.h"
 
 using namespace testing_helpers;
 using namespace dynamics_testing;

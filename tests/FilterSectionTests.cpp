@@ -2,7 +2,7 @@
 
 #include "TestHelpers.h"
 
-#include "dsp/FilterSections.h"
+#include "dsp/core/FilterSections.h"
 
 using namespace testing_helpers;
 

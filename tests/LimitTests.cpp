@@ -2,7 +2,7 @@
 // published clip amount, the ceiling's glide and bad input.
 
 #include "DynamicsTestSupport.h"
-#include "dsp/LimitModule.h"
+#include "dsp/dynamics/LimitModule.h"
 
 using namespace testing_helpers;
 using namespace dynamics_testing;

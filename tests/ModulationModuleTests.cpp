@@ -5,10 +5,10 @@
 
 #include "TestHelpers.h"
 
-#include "dsp/PhasedModule.h"
-#include "dsp/RumblerModule.h"
-#include "dsp/ShakerModule.h"
-#include "dsp/WobblerModule.h"
+#include "dsp/modulation/PhasedModule.h"
+#include "dsp/modulation/RumblerModule.h"
+#include "dsp/modulation/ShakerModule.h"
+#include "dsp/modulation/WobblerModule.h"
 
 using namespace testing_helpers;
 

@@ -4,7 +4,7 @@
 
 #include "TestHelpers.h"
 
-#include "dsp/MonoSplit.h"
+#include "dsp/modulation/MonoSplit.h"
 
 using namespace testing_helpers;
 

@@ -2,7 +2,7 @@
 // the threshold glide, mono handling and a finite output right after every reset.
 
 #include "DynamicsTestSupport.h"
-#include "dsp/OptoCompModule.h"
+#include "dsp/dynamics/OptoCompModule.h"
 
 using namespace testing_helpers;
 using namespace dynamics_testing;

@@ -1,7 +1,7 @@
 #include "TestHelpers.h"
 
-#include "dsp/PitchMPM.h"
-#include "dsp/RealFft.h"
+#include "dsp/generators/PitchMPM.h"
+#include "dsp/core/RealFft.h"
 
 using namespace testing_helpers;
 

@@ -1,6 +1,6 @@
 #include "TestHelpers.h"
 
-#include "dsp/SubEngineModule.h"
+#include "dsp/generators/SubEngineModule.h"
 
 using namespace testing_helpers;
 

@@ -3,10 +3,10 @@
 
 #include "TestHelpers.h"
 
-#include "dsp/LoBandModule.h"
-#include "dsp/LoPassModule.h"
-#include "dsp/LoShelfModule.h"
-#include "dsp/WidthModule.h"
+#include "dsp/tone/LoBandModule.h"
+#include "dsp/tone/LoPassModule.h"
+#include "dsp/tone/LoShelfModule.h"
+#include "dsp/tone/WidthModule.h"
 
 using namespace testing_helpers;
 

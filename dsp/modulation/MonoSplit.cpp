@@ -1,0 +1,130 @@
+#include "dsp/modulation/MonoSplit.h"
+
+MonoSplit::MonoSplit() { crossoverFilter.setType (juce::dsp::LinkwitzRileyFilterType::lowpass); }
+
+void MonoSplit::prepare (const juce::dsp::ProcessSpec& spec, double initialFrequency)
+{
+    sampleRate = spec.sampleRate;
+    crossoverFrequency.store (juce::jlimit (minFrequency, maxFrequency, initialFrequency));
+    crossoverChanged.store (false);
+
+    const int numChannels = juce::jmax (1, (int) spec.numChannels);
+    const int numSamples = juce::jmax (1, (int) spec.maximumBlockSize);
+    lowBuffer.setSize (1, numSamples, false, true, true);
+    highBuffer.setSize (numChannels, numSamples, false, true, true);
+
+    // Only the mid passes through the filter, so one channel of state is all it needs.
+    crossoverFilter.reset();
+    crossoverFilter.prepare ({spec.sampleRate, (juce::uint32) numSamples, 1});
+    updateCrossover();
+    reset();
+}
+
+void MonoSplit::reset() noexcept
+{
+    crossoverFilter.reset();
+    lowBuffer.clear();
+    highBuffer.clear();
+}
+
+void MonoSplit::setCrossoverFrequency (double frequencyHz) noexcept
+{
+    if (!std::isfinite (frequencyHz))
+        return;
+
+    crossoverFrequency.store (juce::jlimit (minFrequency, maxFrequency, frequencyHz));
+    crossoverChanged.store (true);
+}
+
+void MonoSplit::updateCrossover() noexcept
+{
+    // The filter asserts on a cutoff at or above Nyquist; only absurdly low rates get near it.
+    const auto cutoff = juce::jmin (crossoverFrequency.load(), 0.45 * sampleRate);
+    crossoverFilter.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
+    crossoverFilter.setCutoffFrequency ((float) cutoff);
+}
+
+void MonoSplit::ensureCapacity (int numChannels, int numSamples)
+{
+    // Blocks within the prepared size reuse the storage; only a larger block grows it.
+    if (lowBuffer.getNumSamples() < numSamples)
+        lowBuffer.setSize (1, numSamples, false, true, true);
+
+    if (highBuffer.getNumChannels() < numChannels || highBuffer.getNumSamples() < numSamples)
+        highBuffer.setSize (juce::jmax (numChannels, highBuffer.getNumChannels()),
+                            juce::jmax (numSamples, highBuffer.getNumSamples()), false, true, true);
+}
+
+juce::AudioBuffer<float> MonoSplit::split (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+
+    ensureCapacity (numChannels, numSamples);
+
+    if (crossoverChanged.exchange (false))
+        updateCrossover();
+
+    auto* low = lowBuffer.getWritePointer (0);
+    auto* high0 = highBuffer.getWritePointer (0);
+
+    if (numChannels >= 2)
+    {
+        const auto* left = buffer.getReadPointer (0);
+        const auto* right = buffer.getReadPointer (1);
+        auto* high1 = highBuffer.getWritePointer (1);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float mid = (left[i] + right[i]) * 0.5f;
+            const float side = (left[i] - right[i]) * 0.5f;
+            low[i] = crossoverFilter.processSample (0, mid);
+            const float highMid = mid - low[i];
+            high0[i] = highMid + side;
+            high1[i] = highMid - side;
+        }
+
+        for (int c = 2; c < numChannels; ++c)
+            highBuffer.clear (c, 0, numSamples);
+    }
+    else
+    {
+        const auto* mono = buffer.getReadPointer (0);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            low[i] = crossoverFilter.processSample (0, mono[i]);
+            high0[i] = mono[i] - low[i];
+        }
+    }
+
+    // A view of exactly the block's size over the prepared storage: no allocation.
+    return {highBuffer.getArrayOfWritePointers(), numChannels, numSamples};
+}
+
+void MonoSplit::recombine (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& band) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const auto* low = lowBuffer.getReadPointer (0);
+    const auto* high0 = band.getReadPointer (0);
+    auto* out0 = buffer.getWritePointer (0);
+
+    if (buffer.getNumChannels() >= 2)
+    {
+        const auto* high1 = band.getReadPointer (1);
+        auto* out1 = buffer.getWritePointer (1);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float mid = (high0[i] + high1[i]) * 0.5f + low[i];
+            const float side = (high0[i] - high1[i]) * 0.5f;
+            out0[i] = mid + side;
+            out1[i] = mid - side;
+        }
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            out0[i] = high0[i] + low[i];
+    }
+}
