@@ -21,8 +21,11 @@ struct SilentLogger final : Stretcher::Logger
 
 Stretcher::Options stretcherOptions (bool highQuality, int rate)
 {
+    // "Fast": smooth transients. The mixed mode's phase resets act on the lowest band, which is
+    // where the octave layers live: a steady tone's layer beat at a few hertz instead of sounding
+    // its octave.
     if (! highQuality)
-        return Stretcher::OptionProcessRealTime | Stretcher::OptionTransientsMixed | Stretcher::OptionThreadingNever |
+        return Stretcher::OptionProcessRealTime | Stretcher::OptionTransientsSmooth | Stretcher::OptionThreadingNever |
                Stretcher::OptionWindowShort;
 
     if (rate < 32000)
