@@ -1,27 +1,231 @@
 #include "PluginEditor.h"
 
+#include "editor/lookandfeel/EditorFonts.h"
 #include "processor/PluginProcessor.h"
+#include "state/ResourceFolder.h"
 
 QLMorvaneBassBoosterAudioProcessorEditor::QLMorvaneBassBoosterAudioProcessorEditor (
     QLMorvaneBassBoosterAudioProcessor& p, juce::AudioProcessorValueTreeState& state) :
-    AudioProcessorEditor (p), processor (p), parameters (state)
+    AudioProcessorEditor (p),
+    valueTreeState (state),
+    audioProcessor (p),
+    pageNumValue (state.getRawParameterValue (ParameterIds::pageNum))
 {
+    horizontalSliderLookAndFeel = std::make_unique<HorizontalSliderLookAndFeel>();
+    whiteButtonLookAndFeel = std::make_unique<WhiteButtonLAF>();
+    refreshImages();
+
     setResizable (true, true);
-    setResizeLimits (800, 500, 1920, 1200);
+    // Applies the limits to the still empty window at once: the first layout pass runs at
+    // 800 x 500, before any owned child exists.
+    setResizeLimits (EditorLayout::minimumWidth, EditorLayout::minimumHeight, EditorLayout::maximumWidth,
+                     EditorLayout::maximumHeight);
     if (auto* sizeRules = getConstrainer())
-        sizeRules->setFixedAspectRatio (1.6);
-    setSize (960, 600);
+        sizeRules->setFixedAspectRatio (EditorLayout::aspectRatio);
+
+    buildUi();
+    startTimer (33);
+    setSize (EditorLayout::initialWidth, EditorLayout::initialHeight);
+}
+
+QLMorvaneBassBoosterAudioProcessorEditor::~QLMorvaneBassBoosterAudioProcessorEditor()
+{
+    // MIDI learn may hold a callback into this editor.
+    audioProcessor.midiLearnManager.onStateChanged = nullptr;
+
+    for (auto& knob : moduleSliders)
+        knob.setLookAndFeel (nullptr);
+    for (auto& knob : fxPageSliders)
+        knob->setLookAndFeel (nullptr);
+    prevPageButton.setLookAndFeel (nullptr);
+    nextPageButton.setLookAndFeel (nullptr);
+
+    for (size_t i = 0; i < inputMeters.size(); ++i)
+        for (auto* meter : {&inputMeters[i], &outputMeters[i]})
+        {
+            if (auto* component = meter->asComponent())
+                removeChildComponent (component);
+            meter->reset();
+        }
+
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{&inputSlider, &mixSlider, &outputSlider, &qualityButton,
+                                                 &oversampleButton, &analogButton, &bypassButton, &monoFreqLabel})
+        c->setLookAndFeel (nullptr);
+
+    if (auto* popup = fxModulePopup.asComponent())
+        removeChildComponent (popup);
+    fxModulePopup.reset();
+
+    for (auto& button : modulePopupButtons)
+        button.setLookAndFeel (nullptr);
+    phaseButton.setLookAndFeel (nullptr);
+}
+
+void QLMorvaneBassBoosterAudioProcessorEditor::refreshImages()
+{
+    skinImage = audioProcessor.skinImage;
+    textBaseImage = audioProcessor.textBaseImage;
+    textMain2FxImage = audioProcessor.textMain2FxImage;
+    globalControlsTextImage = audioProcessor.globalControlsTextImage;
+    for (size_t i = 0; i < pageImages.size(); ++i)
+        pageImages[i] = audioProcessor.pageImages[i];
+}
+
+const std::vector<FxPageControl>& QLMorvaneBassBoosterAudioProcessorEditor::getFxControlTable()
+{
+    return EditorLayout::getFxControlTable();
+}
+
+int QLMorvaneBassBoosterAudioProcessorEditor::pageFromParameter() const
+{
+    return pageNumValue != nullptr ? (int) pageNumValue->load() : 1;
+}
+
+void QLMorvaneBassBoosterAudioProcessorEditor::buildUi()
+{
+    if (uiBuilt)
+        return;
+
+    createTaskbar();
+
+    setupPageArrows();
+    setupModuleButtons();
+    setupSliders();
+    createHoverLabels();
+    createAttachments();
+    createFxPageControls();
+    setupGlobalButtons();
+    updateControlVisibility();
+    updateHoverLabelVisibility();
+
+    createFxModulePopup();
+    createMeters();
+    createVisualizers();
+
+    uiBuilt = true;
 }
 
 void QLMorvaneBassBoosterAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff16181c));
+    g.fillAll (juce::Colour (0xff000000));
+
+    if (! uiBuilt)
+        return;
 
     const auto area = getLocalBounds().toFloat();
-    const int page = juce::jlimit (1, 7, (int) parameters.getRawParameterValue ("pageNum")->load());
+    auto drawLayer = [&] (const juce::Image& image)
+    {
+        if (image.isValid())
+            g.drawImage (image, area, juce::RectanglePlacement::stretchToFit, false);
+    };
 
-    for (const auto* image : {&processor.skinImage, &processor.textBaseImage, &processor.textMain2FxImage,
-                              &processor.globalControlsTextImage, &processor.pageImages[(size_t) (page - 1)]})
-        if (image->isValid())
-            g.drawImage (*image, area);
+    for (const auto* layer : {&skinImage, &textBaseImage, &textMain2FxImage, &globalControlsTextImage})
+        drawLayer (*layer);
+
+    // The page layer follows the parameter itself, not the page last applied.
+    drawLayer (pageImages[(size_t) juce::jlimit (0, EditorLayout::numPages - 1, pageFromParameter() - 1)]);
+}
+
+void QLMorvaneBassBoosterAudioProcessorEditor::resized()
+{
+    placeChildren (EditorLayout::Scale::forSize (getWidth(), getHeight()));
+}
+
+void QLMorvaneBassBoosterAudioProcessorEditor::placeChildren (EditorLayout::Scale scale)
+{
+    namespace L = EditorLayout;
+    auto placeAt = [scale] (juce::Component* child, juce::Rectangle<float> design)
+    {
+        if (child != nullptr)
+            child->setBounds (L::place (design, scale));
+    };
+
+    horizontalSliderLookAndFeel->setScale (scale.sc);
+    whiteButtonLookAndFeel->setScale (scale.sc);
+    setPresetBarScale (scale.sc);
+
+    if (auto* overlay = midiLearnOverlay.asComponent())
+        overlay->setBounds (getLocalBounds());
+
+    for (size_t i = 0; i < moduleSliders.size(); ++i)
+        placeAt (&moduleSliders[i], L::getFixedKnobs()[i].knob);
+
+    const auto& table = getFxControlTable();
+    for (size_t i = 0; i < table.size() && i < fxPageSliders.size(); ++i)
+        placeAt (fxPageSliders[i].get(), L::fxSlotLayouts[(size_t) table[i].slot].knob);
+
+    placeAt (taskbar.asComponent(), L::taskbar);
+    placeAt (&prevPageButton, L::prevPageButton);
+    placeAt (&nextPageButton, L::nextPageButton);
+
+    setMeterScale (scale.sc);
+    for (size_t i = 0; i < inputMeters.size(); ++i)
+        placeAt (inputMeters[i].asComponent(), L::inputMeters[i]);
+    for (size_t i = 0; i < outputMeters.size(); ++i)
+        placeAt (outputMeters[i].asComponent(), L::outputMeters[i]);
+
+    placeAt (&inputSlider, L::inputSlider);
+    placeAt (&mixSlider, L::mixSlider);
+    placeAt (&outputSlider, L::outputSlider);
+    placeAt (&inputValueLabel, L::inputValueLabel);
+    placeAt (&mixValueLabel, L::mixValueLabel);
+    placeAt (&outputValueLabel, L::outputValueLabel);
+    const auto valueFont = makeEditorFont (getCustomTypeface(), 12.0f * scale.sc, 0.1f);
+    for (auto* label : {&inputValueLabel, &mixValueLabel, &outputValueLabel})
+        label->setFont (valueFont);
+
+    placeAt (&qualityButton, L::qualityButton);
+    placeAt (&oversampleButton, L::oversampleButton);
+    placeAt (&analogButton, L::analogButton);
+    placeAt (&bypassButton, L::bypassButton);
+    placeAt (&phaseButton, L::phaseButton);
+    placeAt (&monoFreqLabel, L::monoFreqLabel);
+
+    placeAt (mainVisualizer.asComponent(), L::mainVisualizer);
+    placeAt (bassStackVisualizer.asComponent(), L::bassStackVisualizer);
+    placeAt (subEngineVisualizer.asComponent(), L::subEngineVisualizer);
+    placeAt (wobblerVisualizer.asComponent(), L::slotViews[0]);
+    placeAt (rumblerVisualizer.asComponent(), L::slotViews[1]);
+    placeAt (shakerVisualizer.asComponent(), L::slotViews[2]);
+    for (size_t i = 0; i < fxShapeVisualizers.size(); ++i)
+        placeAt (fxShapeVisualizers[i].asComponent(), L::slotViews[i]);
+
+    if (auto* popup = fxModulePopup.asComponent())
+        popup->setBounds (getLocalBounds());
+
+    for (size_t i = 0; i < modulePopupButtons.size(); ++i)
+        placeAt (&modulePopupButtons[i], L::moduleButtons[i]);
+
+    for (size_t i = 0; i < hoverLabels.size() && i < hoverLabelBounds.size(); ++i)
+    {
+        placeAt (hoverLabels[i].asComponent(), hoverLabelBounds[i]);
+        setHoverLabelScale (i, scale.sc);
+    }
+}
+
+void QLMorvaneBassBoosterAudioProcessorEditor::timerCallback()
+{
+    if (halfRateTick)
+    {
+        updateLevelsAndViewValues();
+        refreshValueLabels();
+        if (pageFromParameter() != currentPage)
+            updatePage();
+    }
+
+    if (uiBuilt)
+        animateVisibleViews();
+
+    halfRateTick = ! halfRateTick;
+}
+
+void QLMorvaneBassBoosterAudioProcessorEditor::onTaskbarPresetChanged()
+{
+    updateControlVisibility();
+    updateHoverLabelVisibility();
+    updateVisualizersForPage();
+    refreshValueLabels();
+    resized();
+    repaint();
 }

@@ -1,21 +1,177 @@
 #pragma once
 
+#include "editor/OwnedChild.h"
+#include "editor/controls/HoverSlider.h"
+#include "editor/layout/EditorLayout.h"
+#include "editor/lookandfeel/HorizontalSliderLookAndFeel.h"
+#include "editor/lookandfeel/InvisibleButtonLAF.h"
+#include "editor/lookandfeel/PageArrowLookAndFeel.h"
+#include "editor/lookandfeel/SmallKnobLookAndFeel.h"
+#include "editor/lookandfeel/WhiteButtonLAF.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class QLMorvaneBassBoosterAudioProcessor;
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
 
-/** The plug-in window: the skin layers stretched over a resizable 1.6 aspect-ratio area. */
-class QLMorvaneBassBoosterAudioProcessorEditor : public juce::AudioProcessorEditor
+class QLMorvaneBassBoosterAudioProcessor;
+class MidiLearnOverlay;
+class HoverLabel;
+class TaskbarComponent;
+class VUMeter;
+class MainVisualizer;
+class BassStackVisualizer;
+class SubEngineVisualizer;
+class WobblerVisualizer;
+class RumblerVisualizer;
+class ShakerVisualizer;
+class FxShapeVisualizer;
+class FxModulePopup;
+
+/** The plug-in window: full-size image layers stretched over a resizable 1.6 aspect-ratio area,
+    with nearly invisible controls laid over them from the layout tables. Everything runs on the
+    message thread. Children held through OwnedChild or a vector exist only once buildUi has run;
+    every use tests them first. */
+class QLMorvaneBassBoosterAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                                 public juce::Timer,
+                                                 public juce::Slider::Listener
 {
 public:
     QLMorvaneBassBoosterAudioProcessorEditor (QLMorvaneBassBoosterAudioProcessor&, juce::AudioProcessorValueTreeState&);
-    ~QLMorvaneBassBoosterAudioProcessorEditor() override = default;
+    ~QLMorvaneBassBoosterAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+    void sliderValueChanged (juce::Slider*) override;
+
+    /** Re-reads the label and button texts from the parameters (half the timer's rate). */
+    void refreshValueLabels();
+    /** Takes the processor's image layers (handle copies). */
+    void refreshImages();
+
+    static const std::vector<FxPageControl>& getFxControlTable();
+
+    // Pages.
+    void changePage (int step);
+    void updatePage();
+    void updateControlVisibility();
+    void updateHoverLabelVisibility();
+    void updateVisualizersForPage();
+    /** The module popup hides the editor's controls while open and gives them back on closing. */
+    void hideMainControls();
+    void showMainControls();
+    /** True between hideMainControls and showMainControls: the page is then left alone. */
+    bool isModulePopupOpen() const noexcept { return mainControlsHidden; }
+    void showFxModulePopup (int slot);
+    static void fadeInComponent (juce::Component&);
+    static void fadeOutComponent (juce::Component&);
+
+    // MIDI learn.
+    void startMidiLearn();
+    void clearMidiMappings();
+    juce::String findParameterForControl (juce::Component*) const;
+
+    /** After the preset bar loaded, stepped or reset a preset. */
+    void onTaskbarPresetChanged();
 
 private:
-    QLMorvaneBassBoosterAudioProcessor& processor;
-    juce::AudioProcessorValueTreeState& parameters;
+    friend struct EditorTestAccess;
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    void buildUi();
+    void setupPageArrows();
+    void setupSliders();
+    void styleKnob (HoverSlider&);
+    void createAttachments();
+    void createFxPageControls();
+    void destroyFxPageControls();
+    void placeChildren (EditorLayout::Scale);
+
+    // Steps of the preset bar and the value labels.
+    void createTaskbar();
+    void setPresetBarScale (float scale);
+    void setupGlobalValueLabels();
+    void createHoverLabels();
+    void createFxPageLabel (HoverSlider&, const FxPageControl&, const FxSlotLayout&);
+    void setHoverLabelScale (size_t index, float scale);
+    void refreshHoverLabelFor (juce::Slider*);
+    void updateLevelsAndViewValues();
+
+    // Steps of the global and module buttons and the module popup.
+    void setupModuleButtons();
+    void setupGlobalButtons();
+    void createFxModulePopup();
+
+    // Steps of the meters and the views.
+    void createMeters();
+    void setMeterScale (float scale);
+    void createVisualizers();
+    void showShapeModule (int slot, int fxModuleIndex);
+    void animateVisibleViews();
+
+    int pageFromParameter() const;
+    /** The sliders, value texts, global buttons, preset bar and meters, in that order. */
+    void setGlobalControlsVisible (bool);
+
+    juce::AudioProcessorValueTreeState& valueTreeState;
+    QLMorvaneBassBoosterAudioProcessor& audioProcessor;
+    const std::atomic<float>* pageNumValue = nullptr;
+    bool uiBuilt = false;
+
+    juce::Image skinImage, textBaseImage, textMain2FxImage, globalControlsTextImage;
+    std::array<juce::Image, EditorLayout::numPages> pageImages;
+
+    OwnedChild<MidiLearnOverlay> midiLearnOverlay;
+
+    // Every LookAndFeel is declared before the controls that use it, so it outlives them.
+    InvisibleButtonLAF invisibleButtonLookAndFeel;
+    SmallKnobLookAndFeel smallKnobLookAndFeel;
+
+    std::array<HoverSlider, EditorLayout::numFixedKnobs> moduleSliders;
+    std::array<std::unique_ptr<SliderAttachment>, EditorLayout::numFixedKnobs> moduleSliderAttachments;
+    std::vector<OwnedChild<HoverLabel>> hoverLabels;
+    std::vector<juce::Rectangle<float>> hoverLabelBounds;
+    std::vector<std::unique_ptr<HoverSlider>> fxPageSliders;
+    std::vector<std::unique_ptr<SliderAttachment>> fxPageAttachments;
+
+    OwnedChild<TaskbarComponent> taskbar;
+    std::array<OwnedChild<VUMeter>, 2> inputMeters, outputMeters;
+
+    std::unique_ptr<WhiteButtonLAF> whiteButtonLookAndFeel;
+    juce::TextButton qualityButton, oversampleButton, analogButton, bypassButton;
+    juce::Slider monoFreqSlider;
+    juce::TextButton phaseButton;
+    juce::Label monoFreqLabel;
+    std::unique_ptr<SliderAttachment> monoFreqAttachment;
+    std::unique_ptr<ButtonAttachment> phaseAttachment;
+
+    std::unique_ptr<HorizontalSliderLookAndFeel> horizontalSliderLookAndFeel;
+    juce::Slider inputSlider, mixSlider, outputSlider;
+    std::unique_ptr<SliderAttachment> inputAttachment, mixAttachment, outputAttachment;
+    juce::Label inputValueLabel, mixValueLabel, outputValueLabel;
+
+    OwnedChild<MainVisualizer> mainVisualizer;
+    OwnedChild<BassStackVisualizer> bassStackVisualizer;
+    OwnedChild<SubEngineVisualizer> subEngineVisualizer;
+    OwnedChild<WobblerVisualizer> wobblerVisualizer;
+    OwnedChild<RumblerVisualizer> rumblerVisualizer;
+    OwnedChild<ShakerVisualizer> shakerVisualizer;
+    std::array<OwnedChild<FxShapeVisualizer>, 3> fxShapeVisualizers;
+
+    PageArrowLookAndFeel pageArrowLookAndFeel;
+    juce::TextButton prevPageButton, nextPageButton;
+    int currentPage = -1;
+
+    OwnedChild<FxModulePopup> fxModulePopup;
+    std::array<juce::TextButton, 5> modulePopupButtons;
+
+    bool halfRateTick = true;
+    bool mainControlsHidden = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QLMorvaneBassBoosterAudioProcessorEditor)
 };
