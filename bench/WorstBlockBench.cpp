@@ -4,6 +4,7 @@
 // thousand exceeds) and mean_block_pct show how much of it is a rare outlier.
 
 #include "BenchSettings.h"
+#include "bench/BenchSignal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,16 +29,11 @@ void BM_WorstBlock64 (benchmark::State& state)
     processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
+    static const auto signal = bench_signal::makeBassLine (sampleRate);
+    bench_signal::BlockSource source (signal);
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    juce::Random random (7);
-    double phase = 0.0;
-    auto fill = [&]
-    {
-        for (int i = 0; i < blockSize; ++i, phase += juce::MathConstants<double>::twoPi * 55.0 / sampleRate)
-            for (int c = 0; c < 2; ++c)
-                buffer.setSample (c, i, 0.5f * (float) std::sin (phase) + 0.05f * (random.nextFloat() * 2.0f - 1.0f));
-    };
+    auto fill = [&] { source.next (buffer, blockSize); };
 
     // Past the first calls (Rubber Band's set-up, cold caches), which a host meets only once.
     for (int warm = 0; warm < 200; ++warm)

@@ -4,6 +4,8 @@
 // the host to exceed the maximum it announced, and JUCE's wrappers size their buffers by it.
 // Prints one line per check and "N passed, N failed"; exits non-zero on any failure.
 
+#include "tools/hostcheck/TemporaryLv2Home.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -550,29 +552,6 @@ private:
     juce::OwnedArray<juce::PluginDescription> types;
 };
 
-/** JUCE's LV2 host searches only the user's and the system's LV2 folders, so the bundle is copied
-    into a temporary home folder's .lv2 for the run. */
-struct TemporaryLv2Home
-{
-    explicit TemporaryLv2Home (const juce::File& bundle)
-    {
-        home.createDirectory();
-        auto target = home.getChildFile (".lv2").getChildFile (bundle.getFileName());
-        copied = target.getParentDirectory().createDirectory() && bundle.copyDirectoryTo (target);
-        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryLv2Home()
-    {
-        setenv ("HOME", previousHome.toRawUTF8(), 1);
-        home.deleteRecursively();
-    }
-
-    juce::File home{juce::File::createTempFile ("morvane-lv2-home")};
-    juce::String previousHome;
-    bool copied = false;
-};
 } // namespace
 
 int main (int argc, char* argv[])
