@@ -144,6 +144,10 @@ TEST_P (KnobBinding, HostChangeMovesTheKnob)
     EXPECT_NEAR (slider->getValue(), c.hostValue, 1.0e-3);
     EXPECT_NEAR (slider->getMinimum(), parameter (c.parameterId).getNormalisableRange().start, 1.0e-6);
     EXPECT_NEAR (slider->getMaximum(), parameter (c.parameterId).getNormalisableRange().end, 1.0e-6);
+
+    // A window opened afterwards starts at the value.
+    auto& reopened = openEditor();
+    EXPECT_NEAR (Access::sliderFor (reopened, c.parameterId)->getValue(), c.hostValue, 1.0e-3);
 }
 
 TEST_P (KnobBinding, DragIsOneGestureThatChangesTheParameter)
@@ -333,6 +337,14 @@ TEST_F (EditorShell, FxPageControlsBuiltAgainReplaceTheOldOnes)
     EXPECT_NEAR (Access::fxPageSliders (editor)[59]->getValue(), -12.0, 1.0e-3);
     for (const auto& knob : Access::fxPageSliders (editor))
         EXPECT_EQ (knob->getParentComponent(), &editor);
+}
+
+TEST_F (EditorShell, ClosingLeavesMidiLearnNoCallbackIntoTheEditor)
+{
+    openEditor();
+    processor.midiLearnManager.onStateChanged = [] {};
+    openedEditor.reset();
+    EXPECT_FALSE (processor.midiLearnManager.onStateChanged);
 }
 
 TEST_F (EditorShell, DrawsTheInjectedPageImageOfThePageParameter)
