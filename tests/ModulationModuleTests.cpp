@@ -262,6 +262,97 @@ TEST (PhasedModule, SweptAtZeroFeedbackKeepsTheLevel)
     }
 }
 
+/** At zero feedback the phaser is ten identical first-order all-passes (two in the feedback
+    section, eight in the chain), each the bilinear image of (tau s - 1) / (tau s + 1). */
+std::complex<double> zeroFeedbackPhaserResponse (double tau, double frequency, double sampleRate)
+{
+    const double b = 2.0 * sampleRate * tau, g = (b - 1.0) / (b + 1.0);
+    const auto zInverse = std::polar (1.0, -2.0 * pi * frequency / sampleRate);
+    return std::pow ((g - zInverse) / (1.0 - g * zInverse), 10);
+}
+
+/** The time constant whose zero-feedback response best fits (least squares over magnitude and
+    phase) an impulse response, searched over a factor of two either side of a guess. */
+double fitTimeConstant (const std::vector<float>& response, double sampleRate, double guess)
+{
+    std::vector<double> frequencies;
+    for (double f = 2.0; f < 0.49 * sampleRate; f *= 1.25)
+        frequencies.push_back (f);
+    std::vector<std::complex<double>> measured;
+    for (double f : frequencies)
+        measured.push_back (dftAt (response.data(), (int) response.size(), f, sampleRate));
+
+    const auto misfit = [&] (double tau)
+    {
+        double sum = 0.0;
+        for (size_t k = 0; k < frequencies.size(); ++k)
+            sum += std::norm (measured[k] - zeroFeedbackPhaserResponse (tau, frequencies[k], sampleRate));
+        return sum;
+    };
+
+    // A fine scan finds the valley, golden-section search its floor.
+    double best = guess, bestMisfit = misfit (guess);
+    const double step = std::pow (4.0, 1.0 / 4000.0);
+    for (double tau = 0.5 * guess; tau < 2.0 * guess; tau *= step)
+    {
+        if (const double m = misfit (tau); m < bestMisfit)
+        {
+            best = tau;
+            bestMisfit = m;
+        }
+    }
+
+    double lo = best / step, hi = best * step;
+    const double ratio = 0.5 * (std::sqrt (5.0) - 1.0);
+    for (int i = 0; i < 60; ++i)
+    {
+        const double a = hi - ratio * (hi - lo), b = lo + ratio * (hi - lo);
+        if (misfit (a) < misfit (b))
+            hi = b;
+        else
+            lo = a;
+    }
+    return 0.5 * (lo + hi);
+}
+
+/** Impulse response of a mono Phased module at mix 100, zero feedback, split off, with the
+    impulse arriving after `lead` samples of silence; small enough that the saturation stays linear. */
+std::vector<float> phasedImpulseResponse (PhasedModule& phased, int lead, int length)
+{
+    const float amplitude = 1.0e-3f;
+    std::vector<float> signal ((size_t) (lead + length), 0.0f);
+    signal[(size_t) lead] = amplitude;
+    const auto output = runModule (phased, bufferFrom (signal, 1), 512);
+    auto response = channelOf (output, 0, lead, length);
+    for (auto& x : response)
+        x /= amplitude;
+    return response;
+}
+
+// The swept time constant at the two ends of the depth range, measured from the phase of the
+// response: at depth 0 it stays at 0.016 s; at full depth the LFO's crest brings it down to
+// 0.00068 s (at its trough it is 0.016 s again).
+TEST (PhasedModule, TimeConstantAtBothEndsOfTheDepthRange)
+{
+    juce::ScopedNoDenormals noDenormals;
+    constexpr double rate = 48000.0;
+
+    PhasedModule still;
+    prepareWet (still, rate, 512, 1, 3.0f, 0.0f);
+    const double atDepthZero = fitTimeConstant (phasedImpulseResponse (still, 0, (int) (2.0 * rate)), rate, 0.016);
+    ::testing::Test::RecordProperty ("tauAtDepthZero", juce::String (atDepthZero, 9).toStdString());
+    EXPECT_NEAR (atDepthZero, 0.016, 0.016 * 2.0e-5);
+
+    // The slowest rate, so the time constant holds still over the response: the crest of the
+    // sine is 12.5 s in, and the response (about 2500 samples long here) starts just before it.
+    PhasedModule swept;
+    prepareWet (swept, rate, 512, 1, 0.02f, 100.0f);
+    const int crest = (int) (12.5 * rate);
+    const double atFullDepth = fitTimeConstant (phasedImpulseResponse (swept, crest - 300, 4096), rate, 0.00068);
+    ::testing::Test::RecordProperty ("tauAtFullDepthCrest", juce::String (atFullDepth, 9).toStdString());
+    EXPECT_NEAR (atFullDepth, 0.00068, 0.00068 * 2.0e-5);
+}
+
 TEST (PhasedModule, FullFeedbackStaysFiniteAndBounded)
 {
     juce::ScopedNoDenormals noDenormals;

@@ -96,7 +96,7 @@ public:
     /** The swept time constant in seconds: 0.016 at depth 0, down to 0.00068 at full depth. */
     static double timeConstantFor (float lfoSine, float depthFraction) noexcept
     {
-        const double logRange = 3.1580450374861; // ln (23.529411)
+        const double logRange = 3.1582511705517655; // ln (23.529411): 0.016 s at the top of the sweep
         return 6800.0 * 1.0e-7 * std::exp ((1.0 - ((double) lfoSine + 1.0) * 0.5 * depthFraction) * logRange);
     }
 
