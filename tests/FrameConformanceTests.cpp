@@ -257,7 +257,7 @@ TYPED_TEST (FrameConformance, MonoBlockIsChannelZeroAlone)
 
         // A module that returns early for mono has nothing more to compare (its own tests check
         // that the block is left as it came).
-        if (Traits::monoReturnsEarly || !Traits::monoMatchesStereoChannelZero)
+        if (Traits::monoReturnsEarly || ! Traits::monoMatchesStereoChannelZero)
             continue;
 
         juce::AudioBuffer<float> twin (2, length);
@@ -268,3 +268,33 @@ TYPED_TEST (FrameConformance, MonoBlockIsChannelZeroAlone)
     }
 }
 } // namespace
+
+// Prepared for one channel and 256 samples, a stereo block of 1000 allocates nothing: it runs in
+// prepared-size pieces, and the second channel gets its dry copy like the first.
+TEST (FxModuleFrame, WiderOrLongerBlockThanPreparedAllocatesNothing)
+{
+    FxModuleFrame frame;
+    frame.setMix (25.0f);
+    frame.prepare ({48000.0, 256, 1});
+
+    const auto input = testSignal (48000.0, 1000, 2);
+    auto buffer = input;
+    int longestPiece = 0;
+
+    // The effect inverts, so at mix 25 % the output is 0.75 x - 0.25 x = 0.5 x.
+    const auto heapBefore = heapBytesInUse();
+    frame.process (buffer,
+                   [&] (juce::AudioBuffer<float>& b, int numChannels, int numSamples)
+                   {
+                       longestPiece = juce::jmax (longestPiece, numSamples);
+                       for (int c = 0; c < numChannels; ++c)
+                           b.applyGain (c, 0, numSamples, -1.0f);
+                   });
+    EXPECT_EQ (heapBytesInUse(), heapBefore);
+
+    EXPECT_EQ (longestPiece, 256);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_NEAR (buffer.getSample (c, i), 0.5f * input.getSample (c, i), 1.0e-6)
+                << "channel " << c << ", " << i;
+}

@@ -143,6 +143,36 @@ TEST (MonoSplit, BandIsExactlyTheBlockOverStorageSizedAtPreparation)
         EXPECT_EQ (pointer, storage.front());
 }
 
+// Prepared for one channel and 256 samples, a three-channel block of 1000 allocates nothing: the
+// first two channels are split in prepared-size pieces (an identity effect gives them back) and
+// the third keeps what it held.
+TEST (MonoSplit, WiderOrLongerBlockThanPreparedAllocatesNothing)
+{
+    MonoSplit split;
+    split.prepare ({48000.0, 256, 1}, 120.0);
+
+    const auto input = testSignal (48000.0, 1000, 3);
+    auto buffer = input;
+    std::vector<int> lengths, channelCounts;
+    lengths.reserve (16);
+    channelCounts.reserve (16);
+
+    const auto heapBefore = heapBytesInUse();
+    split.process (buffer,
+                   [&] (juce::AudioBuffer<float>& band)
+                   {
+                       lengths.push_back (band.getNumSamples());
+                       channelCounts.push_back (band.getNumChannels());
+                   });
+    EXPECT_EQ (heapBytesInUse(), heapBefore);
+
+    EXPECT_EQ (lengths, (std::vector<int>{256, 256, 256, 232}));
+    EXPECT_EQ (channelCounts, (std::vector<int>{2, 2, 2, 2}));
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_NEAR (buffer.getSample (c, i), input.getSample (c, i), 1.0e-6) << "channel " << c << ", " << i;
+}
+
 TEST (MonoSplit, MonoBandIsInputMinusItsLowPassedCopy)
 {
     MonoSplit split;

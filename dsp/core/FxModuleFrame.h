@@ -25,12 +25,17 @@ void storeAndMarkChanged (std::atomic<T>& field, T value, std::atomic<bool>& cha
 
     The three parameter fields are atomics because parameter changes arrive on any thread; they
     are read once per block. Smoothers, the dry copy and all effect state belong to the audio
-    thread.
+    thread. The dry copy is sized in prepare() for the most channels the frame processes and
+    never resized while processing: a block larger than the prepared one runs in prepared-size
+    pieces, as a host with smaller blocks would.
 */
 class FxModuleFrame
 {
 public:
     FxModuleFrame() = default;
+
+    /** Channels the effect and the mix act on: the bus layouts allow mono and stereo. */
+    static constexpr int maxChannels = 2;
 
     void setInputGainDb (float db) noexcept { inputGainDb.store (juce::jlimit (-24.0f, 24.0f, db)); }
     void setOutputGainDb (float db) noexcept { outputGainDb.store (juce::jlimit (-24.0f, 24.0f, db)); }
@@ -45,7 +50,7 @@ public:
     /** Sizes the dry copy and settles the smoothers at their targets (nothing ramps afterwards). */
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
-        dryBuffer.setSize ((int) spec.numChannels, (int) spec.maximumBlockSize, false, false, true);
+        dryBuffer.setSize (maxChannels, juce::jmax (1, (int) spec.maximumBlockSize), false, false, true);
 
         const auto ramp = rampLengthFor (spec.sampleRate);
         settle (inputGainSmoother, ramp, gainFromDb (inputGainDb.load()));
@@ -58,20 +63,62 @@ public:
     /** Runs the frame around an effect.
         effect (buffer, numChannels, numSamples) processes channels 0..numChannels-1 in place;
         beforeInputGain (numSamples) runs after the frame's targets are set and before the input
-        gain, which is where a module sets its own smoothers' targets.
+        gain, which is where a module sets its own smoothers' targets. Before prepare() nothing
+        happens.
     */
     template <typename Effect, typename BeforeInputGain>
     void process (juce::AudioBuffer<float>& buffer, Effect&& effect, BeforeInputGain&& beforeInputGain)
     {
         const int numSamples = buffer.getNumSamples();
-        const int numChannels = juce::jmin (buffer.getNumChannels(), 2);
+        const int capacity = dryBuffer.getNumSamples();
 
-        if (numSamples == 0 || numChannels == 0)
+        if (numSamples == 0 || buffer.getNumChannels() == 0 || capacity == 0)
             return;
 
-        // Only a block larger than the prepared one lands here.
-        if (dryBuffer.getNumChannels() < numChannels || dryBuffer.getNumSamples() < numSamples)
-            dryBuffer.setSize (numChannels, numSamples, false, false, true);
+        if (numSamples <= capacity)
+        {
+            processPiece (buffer, effect, beforeInputGain);
+            return;
+        }
+
+        for (int start = 0; start < numSamples; start += capacity)
+        {
+            juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                            juce::jmin (capacity, numSamples - start));
+            processPiece (piece, effect, beforeInputGain);
+        }
+    }
+
+    template <typename Effect>
+    void process (juce::AudioBuffer<float>& buffer, Effect&& effect)
+    {
+        process (buffer, std::forward<Effect> (effect), [] (int) {});
+    }
+
+    /** Jumps a smoother to a value with the frame's ramp length, so it starts settled. */
+    static void settle (juce::SmoothedValue<float>& smoother, int rampLength, float value) noexcept
+    {
+        smoother.reset (rampLength);
+        smoother.setCurrentAndTargetValue (value);
+    }
+
+    std::atomic<float> mix{0.0f};
+    std::atomic<float> inputGainDb{0.0f};
+    std::atomic<float> outputGainDb{0.0f};
+
+    juce::SmoothedValue<float> inputGainSmoother;
+    juce::SmoothedValue<float> outputGainSmoother;
+    juce::SmoothedValue<float> mixSmoother;
+
+    juce::AudioBuffer<float> dryBuffer;
+
+private:
+    /** One block of at most the prepared length. */
+    template <typename Effect, typename BeforeInputGain>
+    void processPiece (juce::AudioBuffer<float>& buffer, Effect& effect, BeforeInputGain& beforeInputGain)
+    {
+        const int numSamples = buffer.getNumSamples();
+        const int numChannels = juce::jmin (buffer.getNumChannels(), maxChannels);
 
         for (int c = 0; c < numChannels; ++c)
             dryBuffer.copyFrom (c, 0, buffer, c, 0, numSamples);
@@ -98,29 +145,6 @@ public:
                 wet1[i] = (1.0f - m) * dry1[i] + m * wet1[i];
         }
     }
-
-    template <typename Effect>
-    void process (juce::AudioBuffer<float>& buffer, Effect&& effect)
-    {
-        process (buffer, std::forward<Effect> (effect), [] (int) {});
-    }
-
-    /** Jumps a smoother to a value with the frame's ramp length, so it starts settled. */
-    static void settle (juce::SmoothedValue<float>& smoother, int rampLength, float value) noexcept
-    {
-        smoother.reset (rampLength);
-        smoother.setCurrentAndTargetValue (value);
-    }
-
-    std::atomic<float> mix{0.0f};
-    std::atomic<float> inputGainDb{0.0f};
-    std::atomic<float> outputGainDb{0.0f};
-
-    juce::SmoothedValue<float> inputGainSmoother;
-    juce::SmoothedValue<float> outputGainSmoother;
-    juce::SmoothedValue<float> mixSmoother;
-
-    juce::AudioBuffer<float> dryBuffer;
 };
 
 /** Declares the frame's setters and the skip-test reads on a module that owns a `frame`. */

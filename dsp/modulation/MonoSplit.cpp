@@ -8,10 +8,10 @@ void MonoSplit::prepare (const juce::dsp::ProcessSpec& spec, double initialFrequ
     crossoverFrequency.store (juce::jlimit (minFrequency, maxFrequency, initialFrequency));
     crossoverChanged.store (false);
 
-    const int numChannels = juce::jmax (1, (int) spec.numChannels);
+    // Sized for the widest block the bus layouts allow, whatever this preparation's channel count.
     const int numSamples = juce::jmax (1, (int) spec.maximumBlockSize);
     lowBuffer.setSize (1, numSamples, false, true, true);
-    highBuffer.setSize (numChannels, numSamples, false, true, true);
+    highBuffer.setSize (maxChannels, numSamples, false, true, true);
 
     // Only the mid passes through the filter, so one channel of state is all it needs.
     crossoverFilter.reset();
@@ -29,7 +29,7 @@ void MonoSplit::reset() noexcept
 
 void MonoSplit::setCrossoverFrequency (double frequencyHz) noexcept
 {
-    if (!std::isfinite (frequencyHz))
+    if (! std::isfinite (frequencyHz))
         return;
 
     crossoverFrequency.store (juce::jlimit (minFrequency, maxFrequency, frequencyHz));
@@ -44,23 +44,11 @@ void MonoSplit::updateCrossover() noexcept
     crossoverFilter.setCutoffFrequency ((float) cutoff);
 }
 
-void MonoSplit::ensureCapacity (int numChannels, int numSamples)
-{
-    // Blocks within the prepared size reuse the storage; only a larger block grows it.
-    if (lowBuffer.getNumSamples() < numSamples)
-        lowBuffer.setSize (1, numSamples, false, true, true);
-
-    if (highBuffer.getNumChannels() < numChannels || highBuffer.getNumSamples() < numSamples)
-        highBuffer.setSize (juce::jmax (numChannels, highBuffer.getNumChannels()),
-                            juce::jmax (numSamples, highBuffer.getNumSamples()), false, true, true);
-}
-
 juce::AudioBuffer<float> MonoSplit::split (juce::AudioBuffer<float>& buffer) noexcept
 {
+    // process() hands over at most the prepared length and two channels.
     const int numSamples = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
-
-    ensureCapacity (numChannels, numSamples);
 
     if (crossoverChanged.exchange (false))
         updateCrossover();
@@ -83,9 +71,6 @@ juce::AudioBuffer<float> MonoSplit::split (juce::AudioBuffer<float>& buffer) noe
             high0[i] = highMid + side;
             high1[i] = highMid - side;
         }
-
-        for (int c = 2; c < numChannels; ++c)
-            highBuffer.clear (c, 0, numSamples);
     }
     else
     {

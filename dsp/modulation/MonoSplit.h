@@ -14,8 +14,9 @@
     equals the input up to float rounding.
 
     setCrossoverFrequency() may be called from any thread; the filter picks the new value up at the
-    start of the next block without losing its state. The work buffers are sized in prepare() and
-    reused for any smaller block, so only a block larger than the prepared one allocates.
+    start of the next block without losing its state. The work buffers are sized in prepare() for
+    the most channels the bus layouts allow and never resized while processing: a block larger
+    than the prepared one is split in prepared-size pieces, as a host with smaller blocks would.
 */
 class MonoSplit
 {
@@ -23,6 +24,9 @@ public:
     MonoSplit();
 
     static constexpr double minFrequency = 20.0, maxFrequency = 500.0, defaultFrequency = 120.0;
+
+    /** Channels split: the bus layouts allow mono and stereo. */
+    static constexpr int maxChannels = 2;
 
     void prepare (const juce::dsp::ProcessSpec& spec, double initialFrequency);
     void reset() noexcept;
@@ -32,21 +36,28 @@ public:
     double getCrossoverFrequency() const noexcept { return crossoverFrequency.load(); }
 
     /** Splits the buffer, calls effect (juce::AudioBuffer<float>&) once with the upper band, which
-        has exactly the buffer's channel count and length, and recombines into the buffer.
-        Channels beyond the second keep what they held.
+        has the buffer's channel count (at most two) and length, and recombines into the buffer.
+        Channels beyond the second keep what they held. A block larger than the prepared one runs
+        in prepared-size pieces, one call of the effect each; before prepare() nothing happens.
     */
     template <typename Effect>
     void process (juce::AudioBuffer<float>& buffer, Effect&& effect)
     {
         const int numSamples = buffer.getNumSamples();
-        const int numChannels = buffer.getNumChannels();
+        const int numChannels = juce::jmin (buffer.getNumChannels(), maxChannels);
+        const int capacity = highBuffer.getNumSamples();
 
-        if (numSamples == 0 || numChannels == 0)
+        if (numSamples == 0 || numChannels == 0 || capacity == 0)
             return;
 
-        auto band = split (buffer);
-        effect (band);
-        recombine (buffer, band);
+        for (int start = 0; start < numSamples; start += capacity)
+        {
+            juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), numChannels, start,
+                                            juce::jmin (capacity, numSamples - start));
+            auto band = split (piece);
+            effect (band);
+            recombine (piece, band);
+        }
     }
 
     /** Runs the effect through the split when splitOn, otherwise on the whole buffer. */
@@ -62,7 +73,6 @@ public:
 private:
     juce::AudioBuffer<float> split (juce::AudioBuffer<float>& buffer) noexcept;
     void recombine (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& band) noexcept;
-    void ensureCapacity (int numChannels, int numSamples);
     void updateCrossover() noexcept;
 
     double sampleRate = 44100.0;
