@@ -49,7 +49,8 @@ inline juce::Colour pixelAt (const juce::Image& image, juce::Point<float> p)
 }
 
 /** How many of the samples on a knob's sweep stand out from the face just outside the ring: a
-    ring is drawn there when nearly all of them do. */
+    ring is drawn there when nearly all of them do. The samples keep a pixel and a half clear of
+    the sweep's ends, where a smoothed edge may blend with the face. */
 struct RingSamples
 {
     int standingOut = 0, total = 0;
@@ -60,9 +61,12 @@ inline RingSamples sampleRing (const juce::Image& image, juce::Point<float> cent
 {
     RingSamples samples;
     constexpr int count = 36;
+    const auto clear = 1.5f / ringRadius;
+    startAngle += clear;
+    endAngle -= clear;
     for (int i = 0; i < count; ++i)
     {
-        const auto angle = startAngle + (endAngle - startAngle) * ((float) i + 0.5f) / (float) count;
+        const auto angle = startAngle + (endAngle - startAngle) * (float) i / (float) (count - 1);
         const auto ring = luminance (pixelAt (image, onCircle (centre, ringRadius, angle)));
         const auto face = luminance (pixelAt (image, onCircle (centre, outsideRadius, angle)));
         ++samples.total;

@@ -36,16 +36,16 @@ float brightestIn (const juce::Image& image, Rect design)
 
 // The knobs' top-left corners: the Bass Stack's and Sub Engine's, then the twelve page places.
 const juce::Point<float> knobCorners[] = {
-    {223.3f, 489.8f}, {315.2f, 489.8f}, {361.0f, 413.0f},  {177.5f, 413.0f},  {1215.1f, 489.8f},
+    {223.3f, 489.8f},  {315.2f, 489.8f},  {361.0f, 413.0f},  {177.5f, 413.0f},  {1215.1f, 489.8f},
     {1306.9f, 489.8f}, {1352.8f, 413.0f}, {1170.0f, 413.0f}, {342.7f, 714.0f},  {526.3f, 714.0f},
-    {480.4f, 637.3f}, {388.6f, 637.3f},  {673.3f, 714.0f},  {856.9f, 714.0f},  {811.0f, 637.3f},
-    {719.2f, 637.3f}, {1003.9f, 714.0f}, {1187.5f, 714.0f}, {1141.6f, 637.3f}, {1049.8f, 637.3f},
+    {480.4f, 637.3f},  {388.6f, 637.3f},  {673.3f, 714.0f},  {856.9f, 714.0f},  {811.0f, 637.3f},
+    {719.2f, 637.3f},  {1003.9f, 714.0f}, {1187.5f, 714.0f}, {1141.6f, 637.3f}, {1049.8f, 637.3f},
 };
 constexpr float knobSize = 69.8f;
 
 // The value labels' places, where the captions sit: the twelve page places.
 const juce::Point<float> pageLabelCorners[] = {
-    {313.6f, 812.8f}, {497.2f, 812.8f}, {557.2f, 639.3f}, {253.6f, 639.3f}, {644.2f, 812.8f}, {827.8f, 812.8f},
+    {313.6f, 812.8f}, {497.2f, 812.8f}, {557.2f, 639.3f}, {253.6f, 639.3f},  {644.2f, 812.8f},  {827.8f, 812.8f},
     {887.8f, 617.3f}, {584.2f, 617.3f}, {974.8f, 812.8f}, {1158.4f, 812.8f}, {1218.4f, 639.3f}, {914.8f, 639.3f},
 };
 const juce::Point<float> generatorLabelCorners[] = {
@@ -129,8 +129,7 @@ TEST (Artwork, SkinHasDarkWellsBehindTheViewsAndMeters)
         {259.9f, 378.1f, 90.4f, 90.4f},   // Bass Stack
         {1252.0f, 378.1f, 90.4f, 90.4f},  // Sub Engine
         {424.2f, 719.8f, 90.4f, 90.4f},   // page slots
-        {754.8f, 719.8f, 90.4f, 90.4f},
-        {1085.4f, 719.8f, 90.4f, 90.4f},
+        {754.8f, 719.8f, 90.4f, 90.4f},   {1085.4f, 719.8f, 90.4f, 90.4f},
     };
     for (const auto& well : wells)
     {
@@ -171,8 +170,11 @@ TEST (Artwork, SkinDrawsGroovesUnderTheHorizontalSliders)
 TEST (Artwork, SkinMarksTheModuleButtonsAndThePresetBar)
 {
     const auto skin = loadArtwork ("Morvane Skin.png");
-    for (const auto& corner : {juce::Point<float> (292.6f, 265.0f), {1284.4f, 265.0f}, {457.9f, 553.7f},
-                               {788.5f, 553.7f}, {1119.1f, 553.7f}})
+    for (const auto& corner : {juce::Point<float> (292.6f, 265.0f),
+                               {1284.4f, 265.0f},
+                               {457.9f, 553.7f},
+                               {788.5f, 553.7f},
+                               {1119.1f, 553.7f}})
         EXPECT_GT (brightestIn (skin, Rect (corner.x, corner.y, 23.0f, 23.0f)), 0.7f) << corner.toString();
 
     // The bar sits at 500, 14 (660 x 50): icons in the menu, save, previous and next places of its

@@ -20,8 +20,8 @@ juce::Image drawInDesignSpace (juce::Image::PixelFormat format, Draw&& draw)
 {
     juce::Image image (format, imageWidth, imageHeight, true);
     juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale ((float) imageWidth / L::designWidth,
-                                                  (float) imageHeight / L::designHeight));
+    g.addTransform (
+        juce::AffineTransform::scale ((float) imageWidth / L::designWidth, (float) imageHeight / L::designHeight));
     draw (g);
     return image;
 }
@@ -115,11 +115,11 @@ juce::Font fitted (const juce::String& text, juce::Font font, float width)
     return font;
 }
 
-void drawKnobCaption (juce::Graphics& g, const ArtworkStyle::Typeface& type, const juce::String& caption,
-                      Rect label, J justification)
+void drawKnobCaption (juce::Graphics& g, const ArtworkStyle::Typeface& type, const juce::String& caption, Rect label,
+                      J justification)
 {
     const auto font = fitted (caption, type.withCapHeight (ArtworkStyle::knobCaptionCap, 0.02f), label.getWidth());
-    drawText (g, caption, font, label, justification, C::caption, 0.25f);
+    drawText (g, caption, font, label, justification, C::caption, 0.7f);
 }
 
 void drawTitle (juce::Graphics& g, const ArtworkStyle::Typeface& type, const juce::String& title, Rect area)
@@ -191,8 +191,8 @@ juce::Image skin()
             const Rect whole{0.0f, 0.0f, L::designWidth, L::designHeight};
 
             // Faceplate: a dark vertical gradient, a little lighter behind the centre.
-            g.setGradientFill (juce::ColourGradient::vertical (C::backgroundTop, 0.0f, C::backgroundBottom,
-                                                               L::designHeight));
+            g.setGradientFill (
+                juce::ColourGradient::vertical (C::backgroundTop, 0.0f, C::backgroundBottom, L::designHeight));
             g.fillRect (whole);
             g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.035f), 800.0f, 380.0f,
                                                      juce::Colours::transparentWhite, 800.0f, 900.0f, true));
@@ -219,8 +219,8 @@ juce::Image skin()
             const auto& slots = L::fxSlotLayouts;
             for (int m = 0; m < 2; ++m)
             {
-                const auto x = (slots[(size_t) (4 * m + 1)].knob.getRight() + slots[(size_t) (4 * m + 4)].knob.getX())
-                               * 0.5f;
+                const auto x =
+                    (slots[(size_t) (4 * m + 1)].knob.getRight() + slots[(size_t) (4 * m + 4)].knob.getX()) * 0.5f;
                 drawDivider (g, x, a.fxPanel.getY() + 34.0f, a.fxPanel.getBottom() - 40.0f);
             }
 
@@ -245,8 +245,8 @@ juce::Image skin()
             g.fillRoundedRectangle (L::mainVisualizer.expanded (7.0f), 12.0f);
             drawPanel (g, L::mainVisualizer.expanded (6.0f), 11.0f);
             drawWell (g, L::mainVisualizer, 6.0f);
-            for (const auto& view : {L::bassStackVisualizer, L::subEngineVisualizer, L::slotViews[0], L::slotViews[1],
-                                     L::slotViews[2]})
+            for (const auto& view :
+                 {L::bassStackVisualizer, L::subEngineVisualizer, L::slotViews[0], L::slotViews[1], L::slotViews[2]})
                 drawWell (g, view, 10.0f);
 
             drawWell (g, a.inputMeterWell, 6.0f);
@@ -282,10 +282,10 @@ juce::Image textBase (const ArtworkStyle::Typeface& type, const juce::String& ve
             const auto& a = areas();
 
             // Maker and version in the header.
-            drawText (g, "QUARNEL", type.withCapHeight (15.0f, 0.42f), a.header.withTrimmedLeft (44.0f), J::centredLeft,
+            drawText (g, "QUARNEL", type.withCapHeight (16.0f, 0.42f), a.header.withTrimmedLeft (44.0f), J::centredLeft,
                       C::caption, 0.6f);
             drawText (g, "VERSION " + version, type.withCapHeight (ArtworkStyle::smallCap, 0.2f),
-                      a.header.withTrimmedRight (44.0f), J::centredRight, C::secondary, 0.2f);
+                      a.header.withTrimmedRight (44.0f), J::centredRight, C::secondary, 0.5f);
 
             // The product's name over the spectrum: the name, its second line and the edition.
             const auto& mark = a.wordmark;
@@ -298,16 +298,16 @@ juce::Image textBase (const ArtworkStyle::Typeface& type, const juce::String& ve
             drawText (g, model, nameFont, nameRow.withLeft (nameLeft + nameWidth), J::centredLeft, C::accent, 1.3f);
 
             const auto subtitleRow = nameRow.translated (0.0f, 52.0f).withHeight (24.0f);
-            drawText (g, "VAVI  ZUVURIR", type.withCapHeight (14.0f, 0.5f), subtitleRow, J::centred, C::caption, 0.3f);
+            drawText (g, "VAVI  ZUVURIR", type.withCapHeight (16.0f, 0.4f), subtitleRow, J::centred, C::caption, 0.7f);
 
             const auto edition = juce::String ("FREE DEMO");
             const auto editionFont = type.withCapHeight (ArtworkStyle::smallCap, 0.3f);
-            const auto pill = Rect (textWidth (edition, editionFont) + 26.0f, 26.0f)
-                                  .withCentre ({mark.getCentreX(), subtitleRow.getBottom() + 30.0f});
+            const auto pill = Rect (textWidth (edition, editionFont) + 30.0f, 30.0f)
+                                  .withCentre ({mark.getCentreX(), subtitleRow.getBottom() + 32.0f});
             g.setColour (C::secondary);
-            g.drawRoundedRectangle (pill, 13.0f, 1.3f);
+            g.drawRoundedRectangle (pill, 15.0f, 1.6f);
             drawText (g, edition, editionFont, pill.withTrimmedLeft (textWidth (" ", editionFont) * 0.6f), J::centred,
-                      C::caption, 0.2f);
+                      C::caption, 0.5f);
 
             // The two generators: titles above their marks, captions at their knobs' labels.
             drawTitle (g, type, L::getModuleTitle (-1), generatorTitleArea (0));
@@ -322,8 +322,9 @@ juce::Image textBase (const ArtworkStyle::Typeface& type, const juce::String& ve
 
             // The meters.
             const auto meterCaption = type.withCapHeight (ArtworkStyle::globalCaptionCap, 0.25f);
-            drawText (g, "IN", meterCaption, a.inputMeterWell.withY (a.inputMeterWell.getBottom() + 6.0f).withHeight (24.0f),
-                      J::centred, C::caption, 0.3f);
+            drawText (g, "IN", meterCaption,
+                      a.inputMeterWell.withY (a.inputMeterWell.getBottom() + 6.0f).withHeight (24.0f), J::centred,
+                      C::caption, 0.3f);
             drawText (g, "OUT", meterCaption,
                       a.outputMeterWell.withY (a.outputMeterWell.getBottom() + 6.0f).withHeight (24.0f), J::centred,
                       C::caption, 0.3f);
@@ -353,14 +354,14 @@ juce::Image textMain2Fx (const ArtworkStyle::Typeface& type)
                 g.setColour (colour);
                 g.fillRoundedRectangle (Rect (x, legendRow.getCentreY() - 1.2f, swatch, 2.4f), 1.2f);
                 drawText (g, text, legendFont, legendRow.withLeft (x + swatch + gap), J::centredLeft, C::secondary,
-                          0.2f);
+                          0.5f);
                 x += swatch + gap + textWidth (text, legendFont) + spacing;
             }
 
             // The FX section's name in its corner.
             drawText (g, "FX CHAIN", legendFont,
-                      Rect (a.fxPanel.getX() + 20.0f, a.fxPanel.getY() + 10.0f, 160.0f, 24.0f), J::centredLeft,
-                      C::secondary, 0.25f);
+                      Rect (a.fxPanel.getX() + 20.0f, a.fxPanel.getY() + 11.0f, 160.0f, 24.0f), J::centredLeft,
+                      C::secondary, 0.5f);
         });
 }
 
@@ -376,14 +377,14 @@ juce::Image globalControlsText (const ArtworkStyle::Typeface& type)
             { return control.withY (control.getBottom() + 8.0f).withHeight (24.0f); };
 
             const std::pair<const char*, Rect> captions[] = {
-                {"MONO FREQ", above (L::monoFreqLabel)},   {"QUALITY", above (L::qualityButton)},
-                {"PHASE", above (L::phaseButton)},         {"OVERSAMPLE", above (L::oversampleButton)},
-                {"ANALOG", above (L::analogButton)},       {"BYPASS", above (L::bypassButton)},
-                {"INPUT", below (L::inputSlider)},         {"MIX", below (L::mixSlider)},
+                {"MONO FREQ", above (L::monoFreqLabel)}, {"QUALITY", above (L::qualityButton)},
+                {"PHASE", above (L::phaseButton)},       {"OVERSAMPLE", above (L::oversampleButton)},
+                {"ANALOG", above (L::analogButton)},     {"BYPASS", above (L::bypassButton)},
+                {"INPUT", below (L::inputSlider)},       {"MIX", below (L::mixSlider)},
                 {"OUTPUT", below (L::outputSlider)},
             };
             for (const auto& [text, area] : captions)
-                drawText (g, text, font, area, J::centred, C::caption, 0.3f);
+                drawText (g, text, font, area, J::centred, C::caption, 0.6f);
         });
 }
 
@@ -493,7 +494,8 @@ juce::Image fxModulePopup()
             // The close mark: a small disc with a cross.
             const auto close = Rect ((float) PopupLayout::closeX, (float) PopupLayout::closeY,
                                      (float) PopupLayout::closeSize, (float) PopupLayout::closeSize);
-            g.setGradientFill (juce::ColourGradient::vertical (C::bodyLight, close.getY(), C::bodyDark, close.getBottom()));
+            g.setGradientFill (
+                juce::ColourGradient::vertical (C::bodyLight, close.getY(), C::bodyDark, close.getBottom()));
             g.fillEllipse (close);
             g.setColour (C::bodyRim);
             g.drawEllipse (close, 1.2f);

@@ -140,10 +140,11 @@ void drawKnobBed (juce::Graphics& g, Rect knob)
         g.fillEllipse (Rect (dot * 2.0f, dot * 2.0f).withCentre (pointAt (markRadius, angle)));
     }
 
-    // Groove under the value band.
+    // Groove under the value band, a little longer than the band's travel at both ends.
+    const auto overrun = 2.0f / ring.inner;
     juce::Path groove;
-    groove.addPieSegment (Rect (ring.outer * 2.0f, ring.outer * 2.0f).withCentre (centre), rotaryStartAngle,
-                          rotaryEndAngle, ring.inner / ring.outer);
+    groove.addPieSegment (Rect (ring.outer * 2.0f, ring.outer * 2.0f).withCentre (centre), rotaryStartAngle - overrun,
+                          rotaryEndAngle + overrun, ring.inner / ring.outer);
     g.setColour (C::track);
     g.fillPath (groove);
     g.setColour (C::trackEdge);
@@ -234,8 +235,8 @@ namespace
 void drawIconButton (juce::Graphics& g, Rect cell)
 {
     const auto face = cell.reduced (5.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (C::panelTop.brighter (0.08f), face.getY(), C::panelBottom,
-                                                       face.getBottom()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (C::panelTop.brighter (0.08f), face.getY(), C::panelBottom, face.getBottom()));
     g.fillRoundedRectangle (face, 7.0f);
     g.setColour (C::panelEdge);
     g.drawRoundedRectangle (face, 7.0f, 1.2f);

@@ -31,7 +31,7 @@ inline const juce::Colour scaleMark{0xff5d626c};
 
 // Text.
 inline const juce::Colour title{0xfff1f2f4};
-inline const juce::Colour caption{0xffc3c7ce};
+inline const juce::Colour caption{0xffd5d8de};
 inline const juce::Colour secondary{0xff8b9099};
 inline const juce::Colour faint{0xff5a5f68};
 
@@ -44,12 +44,12 @@ inline const juce::Colour popupLightEdge{0xffb9bdc4};
 inline const juce::Colour popupVeil{0xc0050608};
 } // namespace Colours
 
-// Cap heights, in design units. At the smallest window (800 x 500, half a pixel per unit) a
-// caption's capitals are still 7 pixels tall.
-inline constexpr float knobCaptionCap = 14.0f;
+// Cap heights, in design units. At the smallest window (800 x 500, half a pixel per unit) every
+// capital is still 7 pixels tall.
+inline constexpr float knobCaptionCap = 14.5f;
 inline constexpr float moduleTitleCap = 16.0f;
 inline constexpr float globalCaptionCap = 13.0f;
-inline constexpr float smallCap = 12.0f;
+inline constexpr float smallCap = 14.0f;
 
 /** DM Sans, loaded from the file the build hands the renderer. */
 class Typeface
