@@ -141,8 +141,9 @@ public:
     /** Restarts the analog stage's noise sources from fixed seeds (for reproducible tests). */
     void seedAnalogNoise (juce::int64 seed);
 
-    /** The oversampling factor the last preparation chose (1, 2, 4 or 8). */
-    int getOversamplingFactor() const noexcept { return 1 << juce::jmax (0, preparedOversamplingOrder); }
+    /** The oversampling factor the last preparation chose (1, 2, 4 or 8): the one asked for,
+        halved while the oversampled rate would exceed 384 kHz. Any thread may read it. */
+    int getOversamplingFactor() const noexcept { return effectiveOversamplingFactor.load (std::memory_order_relaxed); }
 
 private:
     // Declared first so it is destroyed last: the destructor takes the message manager's lock
@@ -175,6 +176,9 @@ public:
 
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
     int preparedOversamplingOrder = -1;
+    // The factor the modules run at, published for the editor's views, which read it on the
+    // message thread while a host may prepare on its own.
+    std::atomic<int> effectiveOversamplingFactor{1};
 
     std::atomic<float> inputGainDb{0.0f};
     std::atomic<float> outputGainDb{0.0f};

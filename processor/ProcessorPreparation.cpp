@@ -55,6 +55,7 @@ void QLMorvaneBassBoosterAudioProcessor::prepareDsp()
     while (order > 0 && (double) (1 << order) * preparedSampleRate > 384000.0)
         --order;
     const int factor = 1 << order;
+    effectiveOversamplingFactor.store (factor, std::memory_order_relaxed);
 
     if (order == 0)
     {
