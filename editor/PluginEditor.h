@@ -106,6 +106,21 @@ private:
     void setupModuleButtons();
     void setupGlobalButtons();
     void createFxModulePopup();
+    /** A choice parameter's current choice as the button's text; "phase" shows 0 or 180 degrees. */
+    void updateChoiceButtonText (juce::Button&, const juce::String& parameterId);
+    /** Steps a choice parameter to its next choice, after the last the first, as one gesture. */
+    void stepChoice (juce::Button&, const juce::String& parameterId);
+    void updateBypassButtonText();
+    void onQualityClicked();
+    void onOversampleClicked();
+    void onAnalogClicked();
+    void onBypassClicked();
+    void onPhaseClicked();
+    void onBassStackButtonClicked();
+    void onSubEngineButtonClicked();
+    void onSlot0ButtonClicked();
+    void onSlot1ButtonClicked();
+    void onSlot2ButtonClicked();
 
     // Steps of the meters and the views.
     void createMeters();

@@ -33,6 +33,17 @@ struct EditorTestAccess
         return *e.horizontalSliderLookAndFeel;
     }
     static WhiteButtonLAF& whiteButtonLookAndFeel (Editor& e) { return *e.whiteButtonLookAndFeel; }
+    static InvisibleButtonLAF& invisibleButtonLookAndFeel (Editor& e) { return e.invisibleButtonLookAndFeel; }
+    static juce::TextButton& qualityButton (Editor& e) { return e.qualityButton; }
+    static juce::TextButton& oversampleButton (Editor& e) { return e.oversampleButton; }
+    static juce::TextButton& analogButton (Editor& e) { return e.analogButton; }
+    static juce::TextButton& bypassButton (Editor& e) { return e.bypassButton; }
+    static juce::TextButton& phaseButton (Editor& e) { return e.phaseButton; }
+    static FxModulePopup* fxModulePopup (Editor& e) { return e.fxModulePopup.get(); }
+    static void updateChoiceButtonText (Editor& e, juce::Button& b, const juce::String& id)
+    {
+        e.updateChoiceButtonText (b, id);
+    }
 
     /** The slider bound to a parameter: a fixed knob, an FX-page knob or a horizontal slider. */
     static juce::Slider* sliderFor (Editor& e, const juce::String& parameterId)
