@@ -46,10 +46,7 @@ void QLMorvaneBassBoosterAudioProcessorEditor::changePage (int step)
     else if (newPage > last)
         newPage = first;
 
-    // One click, one gesture for the host.
-    page->beginChangeGesture();
-    page->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float) newPage)));
-    page->endChangeGesture();
+    setValueAsOneGesture (*page, range.convertTo0to1 (range.snapToLegalValue ((float) newPage)));
 
     updatePage();
 }

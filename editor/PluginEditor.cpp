@@ -77,6 +77,15 @@ const std::vector<FxPageControl>& QLMorvaneBassBoosterAudioProcessorEditor::getF
     return EditorLayout::getFxControlTable();
 }
 
+void QLMorvaneBassBoosterAudioProcessorEditor::setValueAsOneGesture (juce::RangedAudioParameter& parameter,
+                                                                     float normalisedValue)
+{
+    // Hosts record automation and undo per gesture: a click is one.
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalisedValue);
+    parameter.endChangeGesture();
+}
+
 int QLMorvaneBassBoosterAudioProcessorEditor::pageFromParameter() const
 {
     return pageNumValue != nullptr ? (int) pageNumValue->load() : 1;

@@ -54,6 +54,9 @@ public:
 
     static const std::vector<FxPageControl>& getFxControlTable();
 
+    /** A parameter change made by one click in the window: one begin/end gesture for the host. */
+    static void setValueAsOneGesture (juce::RangedAudioParameter&, float normalisedValue);
+
     // Pages.
     void changePage (int step);
     void updatePage();

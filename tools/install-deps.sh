@@ -9,7 +9,7 @@ packages=(
     libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev
     libpng-dev zlib1g-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev libgtk-3-dev
     libgtest-dev googletest libbenchmark-dev
-    lv2-dev lilv-utils liblilv-dev libsndfile1-dev lv2file jalv sox xvfb libclang-rt-14-dev
+    lv2-dev lilv-utils liblilv-dev libsndfile1-dev lv2file jalv sox xvfb x11-utils libclang-rt-14-dev
     calf-plugins rubberband-lv2
 )
 

@@ -12,6 +12,7 @@
 #include <cfloat>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 namespace
@@ -121,6 +122,7 @@ public:
             for (int oversample : {0, 3})
                 latencyMatchesImpulse (rate, oversample);
         parametersFromSecondThread();
+        editorOpenResizeClose();
     }
 
 private:
@@ -148,6 +150,21 @@ private:
     /** Latency reports, parameter echoes and the plug-in's own re-preparation arrive through the
         message thread, as in a DAW. */
     static void dispatchMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+    /** Dispatches until calls posted now have been delivered, a few times over. JUCE's X11
+        embedding posts a call holding a raw pointer to the host's window when the plug-in's window
+        is reconfigured; a window deleted before that call runs is used after it was freed. */
+    static void drainMessages()
+    {
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            auto delivered = std::make_shared<bool> (false);
+            juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+            for (int round = 0; round < 5000 && ! *delivered; ++round)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            dispatchMessages();
+        }
+    }
 
     /** Runs silent blocks until the reported latency has not changed for a second (at most 20 s),
         so a re-preparation the plug-in runs on its own thread is over. */
@@ -545,6 +562,69 @@ private:
         report.check (session.result.clean() && writes.load() > 0,
                       "parameters set from a second thread while processing (" + juce::String (writes.load()) +
                           " writes): " + session.result.describe());
+    }
+
+    /** As a musician opens, resizes and closes the plug-in's window while the song plays: twenty
+        rounds with audio running on a thread of its own. Needs an X display (tests/host/with_xvfb.sh). */
+    void editorOpenResizeClose()
+    {
+        if (! report.check (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(),
+                            "an X display for the editor"))
+            return;
+
+        auto session = start (48000.0, 256, true, 29);
+        if (session.plugin == nullptr)
+            return;
+
+        std::atomic<bool> playing{true};
+        std::atomic<int> blocks{0};
+        std::thread audio (
+            [&]
+            {
+                juce::AudioBuffer<float> buffer (2, 256);
+                while (playing.load())
+                {
+                    session.process (buffer, 256, Signal::sine);
+                    ++blocks;
+                }
+            });
+
+        const std::pair<int, int> resizes[] = {{1200, 750}, {800, 500}, {1920, 1200}};
+        int opened = 0, openedAtFirstSize = 0, resizedAsAsked = 0, closed = 0;
+        for (int round = 0; round < 20; ++round)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (session.plugin->createEditorIfNeeded());
+            if (editor == nullptr)
+                break;
+            ++opened;
+            editor->setVisible (true);
+            editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            dispatchMessages();
+            openedAtFirstSize += editor->getWidth() == 960 && editor->getHeight() == 600 ? 1 : 0;
+
+            const auto [w, h] = resizes[round % 3];
+            editor->setSize (w, h);
+            dispatchMessages();
+            resizedAsAsked += editor->getWidth() == w && editor->getHeight() == h ? 1 : 0;
+
+            drainMessages();
+            editor.reset();
+            dispatchMessages();
+            closed += session.plugin->getActiveEditor() == nullptr ? 1 : 0;
+        }
+
+        playing = false;
+        audio.join();
+
+        report.check (opened == 20 && closed == 20, "editor opened and closed 20 times while audio ran (" +
+                                                        juce::String (opened) + " opened, " + juce::String (closed) +
+                                                        " closed, " + juce::String (blocks.load()) + " blocks)");
+        report.check (openedAtFirstSize == opened, "editor opened at 960 x 600 in " + juce::String (openedAtFirstSize) +
+                                                       " of " + juce::String (opened));
+        report.check (resizedAsAsked == opened, "editor took the sizes asked for in " + juce::String (resizedAsAsked) +
+                                                    " of " + juce::String (opened));
+        report.check (session.result.clean() && blocks.load() > 0,
+                      "audio while the editor opened and closed: " + session.result.describe());
     }
 
     juce::AudioPluginFormat& format;
