@@ -25,6 +25,3 @@ void QLMorvaneBassBoosterAudioProcessorEditor::refreshHoverLabelFor (juce::Slide
 
 /** Label and button texts from the parameters; nothing until the controls are built. */
 void QLMorvaneBassBoosterAudioProcessorEditor::refreshValueLabels() {}
-
-/** Half-rate timer work: levels into the meters, layer mode and mixes into the views. */
-void QLMorvaneBassBoosterAudioProcessorEditor::updateLevelsAndViewValues() {}

@@ -62,15 +62,7 @@ class ArtworkSnapshot : public EditorFixture
 protected:
     void SetUp() override
     {
-        // The processor loads its layers from the Resources folder beside the running binary;
-        // the tests hand it the drawn ones, as the plug-in finds them in its own folder.
-        processor.skinImage = loadArtwork ("Morvane Skin.png");
-        processor.textBaseImage = loadArtwork ("Morvane ZR Text Base.png");
-        processor.textMain2FxImage = loadArtwork ("Morvane ZR Text Main 2 FX.png");
-        processor.globalControlsTextImage = loadArtwork ("Morvane Global Controls Text.png");
-        processor.arrowRightImage = loadArtwork ("Arrow Right.png");
-        for (int n = 1; n <= 7; ++n)
-            processor.pageImages[(size_t) (n - 1)] = loadArtwork ("Morvane ZR 3D Page " + juce::String (n) + ".png");
+        giveArtworkTo (processor);
         ASSERT_TRUE (processor.skinImage.isValid()) << "no artwork in " << artworkFolder().getFullPathName();
     }
 
