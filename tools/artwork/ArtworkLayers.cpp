@@ -479,8 +479,8 @@ juce::Image fxModulePopup()
             const auto panel = PopupLayout::panel;
             drawPanel (g, panel, 18.0f);
 
-            for (const auto& area : {title.expanded (6.0f, 3.0f), rows[0].expanded (10.0f, 2.0f),
-                                     rows[1].expanded (10.0f, 2.0f), rows[2].expanded (10.0f, 2.0f)})
+            for (const auto& area : {title.expanded (6.0f, 3.0f), rows[0].expanded (10.0f, 0.0f),
+                                     rows[1].expanded (10.0f, 0.0f), rows[2].expanded (10.0f, 0.0f)})
             {
                 g.setColour (juce::Colours::black.withAlpha (0.5f));
                 g.fillRoundedRectangle (area.translated (0.0f, 1.5f), 9.0f);
