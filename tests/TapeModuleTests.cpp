@@ -138,6 +138,53 @@ INSTANTIATE_TEST_SUITE_P (TypesAndRates, TapeCascade,
                                              RateCase{0, 44100.0}, RateCase{1, 96000.0}, RateCase{2, 96000.0},
                                              RateCase{0, 192000.0}, RateCase{1, 384000.0}, RateCase{2, 352800.0}));
 
+class TapeCascadeNoise : public ::testing::TestWithParam<RateCase>
+{
+};
+
+// The cascade's rounding noise, measured by linearity: run a bass signal and three times that
+// signal through the cascade; exact arithmetic would give outputs in the ratio 3, so what is left
+// of y (3 x) / 3 - y (x) is the rounding of the two runs. It stays below -130 dBFS for a signal of
+// about -11 dBFS at every rate. With single-precision biquad states Type B's 39 Hz high-pass
+// alone put it at -96 dBFS at 48 kHz and -69 dBFS at 384 kHz, a rumble below 50 Hz.
+TEST_P (TapeCascadeNoise, RoundingNoiseStaysFarBelowTheSignal)
+{
+    const auto [type, fs] = GetParam();
+    TapeModule module;
+    module.setType (type);
+    prepareModule (module, fs, 512, 2);
+
+    TapeFilterState once, thrice;
+    juce::Random random (3);
+    const int total = (int) (1.5 * fs), settle = (int) (0.5 * fs);
+    double noise = 0.0;
+    for (int i = 0; i < total; ++i)
+    {
+        const double t = i / fs;
+        const auto x = (float) (0.3 * std::sin (2.0 * pi * 55.0 * t) + 0.2 * std::sin (2.0 * pi * 110.0 * t) +
+                                0.05 * (random.nextFloat() * 2.0f - 1.0f));
+        const double difference =
+            (double) module.applyTypeFilters (thrice, 3.0f * x, type) / 3.0 - module.applyTypeFilters (once, x, type);
+        if (i >= settle)
+            noise += difference * difference;
+    }
+
+    // Two runs' worth of rounding: half the power is one run's.
+    const double noiseDb = toDb (std::sqrt (noise / (total - settle) / 2.0));
+    ::testing::Test::RecordProperty ("noiseDbFS", juce::String (noiseDb, 1).toStdString());
+    EXPECT_LT (noiseDb, -130.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (TypesAndRates, TapeCascadeNoise,
+                          ::testing::Values (RateCase{0, 48000.0}, RateCase{1, 48000.0}, RateCase{2, 48000.0},
+                                             RateCase{0, 384000.0}, RateCase{1, 384000.0}, RateCase{2, 384000.0},
+                                             RateCase{1, 96000.0}),
+                          [] (const ::testing::TestParamInfo<RateCase>& testInfo)
+                          {
+                              return std::string ("Type") + (char) ('A' + testInfo.param.type) + "At" +
+                                     std::to_string ((int) (testInfo.param.rate / 1000)) + "k";
+                          });
+
 /** Output of a Tape at full mix for a signal, as one channel. */
 std::vector<float> tapeOutput (int type, float drive, double fs, const std::vector<float>& signal)
 {

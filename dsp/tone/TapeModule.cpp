@@ -220,8 +220,8 @@ float TapeModule::applyTypeFilters (TapeFilterState& state, float x, int typeInd
 
         const double in = x;
         const double y = c.b0 * in + s1;
-        s1 = (float) (c.b1 * in - c.a1 * y + s2);
-        s2 = (float) (c.b2 * in - c.a2 * y);
+        s1 = c.b1 * in - c.a1 * y + s2;
+        s2 = c.b2 * in - c.a2 * y;
         x = (float) y;
     }
 
@@ -233,8 +233,8 @@ float TapeModule::applyTypeFilters (TapeFilterState& state, float x, int typeInd
 
         const double hp = design.highPassH * ((double) x - (g + design.highPassR2) * s1 - s2);
         const double bp = g * hp + s1;
-        s1 = (float) (g * hp + bp);
-        s2 = (float) (s2 + 2.0 * g * bp);
+        s1 = g * hp + bp;
+        s2 = s2 + 2.0 * g * bp;
         x = (float) hp;
     }
 
