@@ -339,10 +339,7 @@ void QLMorvaneBassBoosterAudioProcessor::applyAnalogStage (juce::AudioBuffer<flo
     const int numSamples = buffer.getNumSamples();
     const int numChannels = juce::jmin (buffer.getNumChannels(), 2);
 
-    static const float humGain = juce::Decibels::decibelsToGain (-69.0f);
-    static const float pinkGain = juce::Decibels::decibelsToGain (-69.0f);
-    static const float whiteGain = juce::Decibels::decibelsToGain (-82.0f);
-    static const float noiseGain = juce::Decibels::decibelsToGain (-7.0f);
+    namespace gains = AnalogNoiseGains;
 
     for (int c = 0; c < numChannels; ++c)
     {
@@ -360,11 +357,11 @@ void QLMorvaneBassBoosterAudioProcessor::applyAnalogStage (juce::AudioBuffer<flo
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const float h = std::sin (juce::MathConstants<float>::twoPi * phase) * humGain;
+            const float h = std::sin (juce::MathConstants<float>::twoPi * phase) * gains::hum;
             const float p = pink.next();
             const float r = noiseRandom.nextFloat();
-            const float n = (whiteGain * r + pinkGain * p) + h;
-            data[i] += noiseGain * juce::dsp::FastMathApproximations::tanh (n);
+            const float n = (gains::white * r + gains::pink * p) + h;
+            data[i] += gains::shapedNoise * juce::dsp::FastMathApproximations::tanh (n);
 
             phase += humPhaseIncrement;
             if (phase >= 1.0f)

@@ -7,6 +7,17 @@
 #include <array>
 #include <vector>
 
+/** The analog stage's noise-floor gains, 10^(dB / 20): hum and pink noise at -69 dB, white
+    noise at -82 dB, the shaped noise added to the signal at -7 dB. Constants, so that nothing is
+    initialised on the audio thread's first block. */
+namespace AnalogNoiseGains
+{
+constexpr float hum = 3.548133892335753e-4f;
+constexpr float pink = 3.548133892335753e-4f;
+constexpr float white = 7.943282347242822e-5f;
+constexpr float shapedNoise = 0.44668359215096315f;
+} // namespace AnalogNoiseGains
+
 /** Voss-McCartney pink noise over 12 rows, output in [0, 1). */
 class PinkNoiseGenerator
 {

@@ -28,7 +28,7 @@ size_t countOutsideRubberBand (const std::vector<audio_thread_counter::Event>& e
 {
     size_t n = 0;
     for (const auto& e : events)
-        n += e.insideRubberBand && !e.isLock ? 0 : 1;
+        n += e.insideRubberBand && ! e.isLock ? 0 : 1;
     return n;
 }
 } // namespace
@@ -79,6 +79,32 @@ TEST (AudioThreadCounter, SeesAllocationsAndLocksOfTheCountingThreadOnly)
     EXPECT_LT (outer.size(), 10u) << audio_thread_counter::describe (outer);
 }
 
+// The analog stage's first block on the audio thread initialises nothing: its gains are
+// constants, not statics set up on first use (a guarded initialisation may wait for a lock).
+// Run in a process of its own, as ctest runs each case, it is the stage's very first block.
+TEST (AnalogStageAudioThread, FirstBlockInitialisesNothingAllocatesNothingLocksNothing)
+{
+    auto processor = std::make_unique<QLMorvaneBassBoosterAudioProcessor>();
+    setParameter (*processor, "analog", 1.0f);
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+
+    std::vector<audio_thread_counter::Event> events;
+    onAudioThread (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            audio_thread_counter::start();
+            processor->processBlock (buffer, midi);
+            events = audio_thread_counter::stop();
+            EXPECT_GT (buffer.getMagnitude (0, 512), 0.0f) << "the analog noise floor is missing";
+        });
+
+    EXPECT_TRUE (events.empty()) << audio_thread_counter::describe (events);
+}
+
 struct AllocationCase
 {
     double sampleRate;
@@ -105,8 +131,8 @@ TEST_P (AudioThreadAllocationTest, ProcessBlockNeitherAllocatesNorLocksWithEvery
     juce::Array<juce::RangedAudioParameter*> automated;
     for (auto* p : processor->getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (ranged->paramID != "oversample" && !ranged->paramID.containsIgnoreCase ("quality") &&
-                ranged->paramID != "bypass" && !ranged->paramID.endsWith ("Mix"))
+            if (ranged->paramID != "oversample" && ! ranged->paramID.containsIgnoreCase ("quality") &&
+                ranged->paramID != "bypass" && ! ranged->paramID.endsWith ("Mix"))
                 automated.add (ranged);
 
     std::vector<audio_thread_counter::Event> firstBlocks, steadyState;

@@ -23,9 +23,16 @@ namespace
 constexpr int maxEvents = 64;
 constexpr int maxFrames = 32;
 
+enum class Kind
+{
+    allocation,
+    lock,
+    staticInitialisation
+};
+
 struct RawEvent
 {
-    bool isLock;
+    Kind kind;
     int numFrames;
     std::array<void*, maxFrames> frames;
 };
@@ -36,9 +43,9 @@ std::atomic<int> numEvents{0};
 thread_local bool counting = false;
 thread_local bool insideHook = false;
 
-void note (bool isLock) noexcept
+void note (Kind kind) noexcept
 {
-    if (!counting || insideHook)
+    if (! counting || insideHook)
         return;
 
     insideHook = true;
@@ -46,7 +53,7 @@ void note (bool isLock) noexcept
     if (index < maxEvents)
     {
         auto& e = events[(size_t) index];
-        e.isLock = isLock;
+        e.kind = kind;
         e.numFrames = backtrace (e.frames.data(), maxFrames);
     }
     insideHook = false;
@@ -56,6 +63,22 @@ template <typename Function>
 Function nextSymbol (const char* name)
 {
     return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
+}
+
+// The runtime's guard acquisition, looked up without a function-local static of its own (whose
+// guard would call back in here).
+using GuardAcquire = int (*) (long long*);
+std::atomic<GuardAcquire> realGuardAcquire{nullptr};
+
+GuardAcquire guardAcquire() noexcept
+{
+    auto function = realGuardAcquire.load();
+    if (function == nullptr)
+    {
+        function = nextSymbol<GuardAcquire> ("__cxa_guard_acquire");
+        realGuardAcquire.store (function);
+    }
+    return function;
 }
 } // namespace
 
@@ -68,6 +91,7 @@ void start()
     {
         void* frame[2];
         backtrace (frame, 2);
+        guardAcquire();
         return true;
     }();
     (void) primed;
@@ -85,7 +109,8 @@ std::vector<Event> stop()
     {
         const auto& raw = events[(size_t) i];
         Event e;
-        e.isLock = raw.isLock;
+        e.isLock = raw.kind != Kind::allocation;
+        e.isStaticInitialisation = raw.kind == Kind::staticInitialisation;
         for (int f = 0; f < raw.numFrames; ++f)
         {
             Dl_info info{};
@@ -108,8 +133,10 @@ std::string describe (const std::vector<Event>& list)
 {
     std::string text;
     for (const auto& e : list)
-        text += std::string (e.isLock ? "lock" : "allocation") + (e.insideRubberBand ? " inside Rubber Band" : "") +
-                ":\n" + e.stack;
+        text += std::string (e.isStaticInitialisation ? "one-time initialisation of a static"
+                             : e.isLock               ? "lock"
+                                                      : "allocation") +
+                (e.insideRubberBand ? " inside Rubber Band" : "") + ":\n" + e.stack;
     return text;
 }
 } // namespace audio_thread_counter
@@ -120,19 +147,19 @@ extern "C"
 {
     void* malloc (size_t size)
     {
-        note (false);
+        note (Kind::allocation);
         return __libc_malloc (size);
     }
 
     void* calloc (size_t count, size_t size)
     {
-        note (false);
+        note (Kind::allocation);
         return __libc_calloc (count, size);
     }
 
     void* realloc (void* pointer, size_t size)
     {
-        note (false);
+        note (Kind::allocation);
         return __libc_realloc (pointer, size);
     }
 
@@ -140,20 +167,20 @@ extern "C"
 
     int posix_memalign (void** result, size_t alignment, size_t size)
     {
-        note (false);
+        note (Kind::allocation);
         *result = __libc_memalign (alignment, size);
         return *result != nullptr || size == 0 ? 0 : ENOMEM;
     }
 
     void* aligned_alloc (size_t alignment, size_t size)
     {
-        note (false);
+        note (Kind::allocation);
         return __libc_memalign (alignment, size);
     }
 
     void* memalign (size_t alignment, size_t size)
     {
-        note (false);
+        note (Kind::allocation);
         return __libc_memalign (alignment, size);
     }
 
@@ -162,29 +189,39 @@ extern "C"
     int pthread_mutex_lock (pthread_mutex_t* mutex)
     {
         static const auto real = nextSymbol<int (*) (pthread_mutex_t*)> ("pthread_mutex_lock");
-        note (true);
+        note (Kind::lock);
         return real (mutex);
     }
 
     int pthread_mutex_trylock (pthread_mutex_t* mutex)
     {
         static const auto real = nextSymbol<int (*) (pthread_mutex_t*)> ("pthread_mutex_trylock");
-        note (true);
+        note (Kind::lock);
         return real (mutex);
     }
 
     int pthread_rwlock_rdlock (pthread_rwlock_t* lock)
     {
         static const auto real = nextSymbol<int (*) (pthread_rwlock_t*)> ("pthread_rwlock_rdlock");
-        note (true);
+        note (Kind::lock);
         return real (lock);
     }
 
     int pthread_rwlock_wrlock (pthread_rwlock_t* lock)
     {
         static const auto real = nextSymbol<int (*) (pthread_rwlock_t*)> ("pthread_rwlock_wrlock");
-        note (true);
+        note (Kind::lock);
         return real (lock);
+    }
+
+    // ---- one-time initialisation of function-local statics --------------------------------------
+
+    // Compiled code calls this only while a static's guard is still unset: the first use of a
+    // function-local static with a dynamic initialiser, which may wait for another thread.
+    int __cxa_guard_acquire (long long* guard)
+    {
+        note (Kind::staticInitialisation);
+        return guardAcquire() (guard);
     }
 }
 

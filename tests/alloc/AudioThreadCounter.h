@@ -1,8 +1,10 @@
 #pragma once
 
-// Counts heap allocations and lock calls made by one thread while counting is switched on there.
-// The binary that includes AudioThreadCounter.cpp replaces the global allocation functions and the
-// pthread lock calls, so everything the processor, JUCE and Rubber Band do on that thread is seen.
+// Counts heap allocations, lock calls and first-time initialisations of function-local statics
+// made by one thread while counting is switched on there. The binary that includes
+// AudioThreadCounter.cpp replaces the global allocation functions, the pthread lock calls and the
+// C++ runtime's static-initialisation guard, so everything the processor, JUCE and Rubber Band do
+// on that thread is seen.
 
 #include <string>
 #include <vector>
@@ -11,7 +13,8 @@ namespace audio_thread_counter
 {
 struct Event
 {
-    bool isLock = false;
+    bool isLock = false; // a lock call, or a guarded one-time initialisation (which may wait like one)
+    bool isStaticInitialisation = false;
     bool insideRubberBand = false;
     std::string stack; // symbolised call stack, for the failure message
 };
