@@ -271,10 +271,11 @@ int main (int argc, char** argv)
 
     // The settings arrive with the first block; a change that re-prepares the plug-in (its latency
     // with it) completes on the plug-in's own message thread, so silent blocks run until the
-    // reported latency has held still for a while.
+    // reported latency has held still for a while. That thread competes with everything else on a
+    // loaded machine, so the latency must hold for half a second, within a generous cap.
     runSilentBlock (true);
     int lastLatency = latency(), steadyRounds = 0;
-    for (int round = 0; round < 200 && steadyRounds < 10; ++round)
+    for (int round = 0; round < 3000 && steadyRounds < 50; ++round)
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
         runSilentBlock (false);
