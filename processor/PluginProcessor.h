@@ -3,31 +3,31 @@
 #include "ParameterTable.h"
 #include "SpectrumAnalyser.h"
 
+#include "dsp/core/BlockDelay.h"
+#include "dsp/dynamics/FetCompModule.h"
+#include "dsp/dynamics/LimitModule.h"
+#include "dsp/dynamics/OptoCompModule.h"
+#include "dsp/generators/BassStackModule.h"
+#include "dsp/generators/SubEngineModule.h"
+#include "dsp/modulation/PhasedModule.h"
+#include "dsp/modulation/RumblerModule.h"
+#include "dsp/modulation/ShakerModule.h"
+#include "dsp/modulation/WobblerModule.h"
 #include "dsp/output/AnalogStage.h"
 #include "dsp/tone/BalanceModule.h"
-#include "dsp/generators/BassStackModule.h"
 #include "dsp/tone/BitcrushModule.h"
-#include "dsp/core/BlockDelay.h"
 #include "dsp/tone/DegradeModule.h"
 #include "dsp/tone/EnhanceModule.h"
 #include "dsp/tone/EvenSatModule.h"
 #include "dsp/tone/ExciteModule.h"
-#include "dsp/dynamics/FetCompModule.h"
-#include "dsp/dynamics/LimitModule.h"
 #include "dsp/tone/LoBandModule.h"
 #include "dsp/tone/LoPassModule.h"
 #include "dsp/tone/LoShelfModule.h"
 #include "dsp/tone/OddSatModule.h"
-#include "dsp/dynamics/OptoCompModule.h"
-#include "dsp/modulation/PhasedModule.h"
-#include "dsp/modulation/RumblerModule.h"
-#include "dsp/modulation/ShakerModule.h"
-#include "dsp/generators/SubEngineModule.h"
 #include "dsp/tone/TapeModule.h"
 #include "dsp/tone/ToneModule.h"
 #include "dsp/tone/WarmthModule.h"
 #include "dsp/tone/WidthModule.h"
-#include "dsp/modulation/WobblerModule.h"
 #include "state/MidiLearnManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -266,6 +266,7 @@ private:
     void runPaths (float* const* channels, int numChannels, int numSamples, bool bassActive, bool subActive,
                    bool bassSolo, bool subSolo);
     void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numSamples);
+    void blockDc (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
     /** Zeroes non-finite samples; true when there were any. */
     static bool replaceNonFinite (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
@@ -285,6 +286,10 @@ private:
     // Crossfade gains for the position they were computed at (-1: none yet).
     int fadeGainsPosition = -1;
     float fadeSin = 1.0f, fadeCos = 0.0f;
+
+    // How many samples (up to the state ring's length) the bypass switch has held this value.
+    bool bypassSteadyState = true;
+    int bypassSteadyFor = 0;
 
     // Holds the input back by the latency while the host's own bypass is engaged, so bypassing
     // keeps the timing the host compensates for.

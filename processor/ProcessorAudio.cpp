@@ -1,11 +1,27 @@
 #include "PluginProcessor.h"
 
+#include <cstring>
+
 namespace
 {
 template <typename Module>
 bool passesRunTest (const Module& module) noexcept
 {
     return module.getMix() > 0.005f || module.getSmoothedMix() > 0.001f;
+}
+
+/** wet = (1 - m) dry + m wet for a mix that holds still over the block. */
+void mixConstant (float* wet, const float* dry, float m, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        wet[i] = (1.0f - m) * dry[i] + m * wet[i];
+}
+
+/** The bypass crossfade with its gains at rest: sample = k dry + s sample. */
+void fadeConstant (float* data, const float* dry, float k, float s, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        data[i] = k * dry[i] + s * data[i];
 }
 
 float rmsOf (const float* samples, int numSamples) noexcept
@@ -135,34 +151,26 @@ void QLMorvaneBassBoosterAudioProcessor::processAudio (juce::AudioBuffer<float>&
         const auto* dry0 = dryBuffer.getReadPointer (0);
         const auto* dry1 = wet1 != nullptr ? dryBuffer.getReadPointer (1) : nullptr;
 
-        for (int i = 0; i < numSamples; ++i)
+        if (! mixSmoother.isSmoothing())
         {
-            const float m = mixSmoother.getNextValue();
-            wet0[i] = (1.0f - m) * dry0[i] + m * wet0[i];
+            // The value every sample of the block would get, in a loop the compiler vectorises.
+            mixConstant (wet0, dry0, mixSmoother.getTargetValue(), numSamples);
             if (wet1 != nullptr)
-                wet1[i] = (1.0f - m) * dry1[i] + m * wet1[i];
+                mixConstant (wet1, dry1, mixSmoother.getTargetValue(), numSamples);
         }
-    }
-
-    // 5 Hz DC blocker.
-    for (int c = 0; c < juce::jmin (numChannels, 2); ++c)
-    {
-        auto* data = buffer.getWritePointer (c);
-        float previousInput = dcPrevInput[(size_t) c];
-        float previousOutput = dcPrevOutput[(size_t) c];
-
-        for (int i = 0; i < numSamples; ++i)
+        else
         {
-            const float x = data[i];
-            const float y = dcCoefficient * previousOutput + (x - previousInput);
-            data[i] = y;
-            previousInput = x;
-            previousOutput = y;
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float m = mixSmoother.getNextValue();
+                wet0[i] = (1.0f - m) * dry0[i] + m * wet0[i];
+                if (wet1 != nullptr)
+                    wet1[i] = (1.0f - m) * dry1[i] + m * wet1[i];
+            }
         }
-
-        dcPrevInput[(size_t) c] = previousInput;
-        dcPrevOutput[(size_t) c] = previousOutput;
     }
+
+    blockDc (buffer, juce::jmin (numChannels, 2), numSamples);
 
     if (analog)
         applyAnalogStage (buffer);
@@ -173,6 +181,44 @@ void QLMorvaneBassBoosterAudioProcessor::processAudio (juce::AudioBuffer<float>&
     replaceNonFinite (buffer, numSamples);
 
     pushAnalysis (buffer, numSamples, outputAnalyser, outputRms);
+}
+
+void QLMorvaneBassBoosterAudioProcessor::blockDc (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+{
+    // 5 Hz DC blocker. Each channel is one recursion; with two, both run in the same loop so
+    // the processor overlaps their chains.
+    float* data[2] = {buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr};
+    float previousInput[2] = {dcPrevInput[0], dcPrevInput[1]};
+    float previousOutput[2] = {dcPrevOutput[0], dcPrevOutput[1]};
+    const float coefficient = dcCoefficient;
+
+    auto step = [coefficient] (float x, float& input, float& output)
+    {
+        const float y = coefficient * output + (x - input);
+        input = x;
+        output = y;
+        return y;
+    };
+
+    if (numChannels > 1)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            data[0][i] = step (data[0][i], previousInput[0], previousOutput[0]);
+            data[1][i] = step (data[1][i], previousInput[1], previousOutput[1]);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            data[0][i] = step (data[0][i], previousInput[0], previousOutput[0]);
+    }
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        dcPrevInput[(size_t) c] = previousInput[c];
+        dcPrevOutput[(size_t) c] = previousOutput[c];
+    }
 }
 
 void QLMorvaneBassBoosterAudioProcessor::runPaths (float* const* channels, int numChannels, int numSamples,
@@ -260,6 +306,19 @@ bool QLMorvaneBassBoosterAudioProcessor::replaceNonFinite (juce::AudioBuffer<flo
     for (int c = 0; c < buffer.getNumChannels(); ++c)
     {
         auto* data = buffer.getWritePointer (c);
+
+        // A scan the compiler vectorises (all exponent bits set: infinity or NaN); the repair
+        // runs only on the rare block that needs it.
+        juce::uint32 anyNonFinite = 0;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            juce::uint32 bits;
+            std::memcpy (&bits, data + i, sizeof (bits));
+            anyNonFinite |= (bits & 0x7f800000u) == 0x7f800000u ? 1u : 0u;
+        }
+        if (anyNonFinite == 0)
+            continue;
+
         for (int i = 0; i < numSamples; ++i)
         {
             if (! std::isfinite (data[i]))
@@ -278,16 +337,39 @@ void QLMorvaneBassBoosterAudioProcessor::applyBypassCrossfade (juce::AudioBuffer
     const int numChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
     auto* stateRing = bypassStateDelay.getWritePointer (0);
     const int ringLength = bypassStateDelay.getNumSamples();
+    const bool delayed = totalLatencySamples >= 1;
+
+    if (active != bypassSteadyState)
+    {
+        bypassSteadyState = active;
+        bypassSteadyFor = 0;
+    }
+
+    // At rest the switch has not moved for a whole ring, so every state read in this block is the
+    // one written back, the fade sits at its end and the gains are those already computed: the
+    // ring only moves on and each sample gets the same two gains.
+    const bool ringSteady = ! delayed || bypassSteadyFor >= ringLength;
+    const bool atRest = bypassFadePosition == (active ? bypassFadeLength : 0);
+    bypassSteadyFor = juce::jmin (bypassSteadyFor + numSamples, ringLength);
+    if (ringSteady && atRest && fadeGainsPosition == bypassFadePosition)
+    {
+        if (delayed)
+            bypassStateWriteIndex = (bypassStateWriteIndex + numSamples) % ringLength;
+        for (int c = 0; c < numChannels; ++c)
+            fadeConstant (buffer.getWritePointer (c), dryBuffer.getReadPointer (c), fadeCos, fadeSin, numSamples);
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
         bool state = active;
 
-        if (totalLatencySamples >= 1)
+        if (delayed)
         {
             state = stateRing[bypassStateWriteIndex] >= 0.5f;
             stateRing[bypassStateWriteIndex] = active ? 1.0f : 0.0f;
-            bypassStateWriteIndex = (bypassStateWriteIndex + 1) % ringLength;
+            if (++bypassStateWriteIndex == ringLength)
+                bypassStateWriteIndex = 0;
         }
 
         const int target = state ? bypassFadeLength : 0;

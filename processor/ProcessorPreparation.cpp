@@ -124,6 +124,8 @@ void QLMorvaneBassBoosterAudioProcessor::prepareDsp()
     juce::FloatVectorOperations::fill (bypassStateDelay.getWritePointer (0), bypassOn.load() ? 0.0f : 1.0f,
                                        stateRingLength);
     bypassStateWriteIndex = 0;
+    bypassSteadyState = ! bypassOn.load();
+    bypassSteadyFor = stateRingLength;
 
     const int ramp = (int) std::floor (preparedSampleRate * 0.02);
     FxModuleFrame::settle (inputGainSmoother, ramp, gainFromDb (inputGainDb.load()));

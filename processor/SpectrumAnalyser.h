@@ -47,6 +47,7 @@ private:
     std::array<float, fftSize> rawFrame{}; // unwindowed copy, so the next frame can overlap by half
     std::array<float, fftSize> window{};
     int writeIndex = 0;
+    std::array<float, numBins> frameDb{}; // the new frame's levels before they are published
     std::array<std::atomic<float>, numBins> binsDb{};
     std::atomic<int> sequence{0};
     std::atomic<bool> frameReady{false};

@@ -60,6 +60,40 @@ TEST (SpectrumAnalyser, AHugeButFiniteInputKeepsAFiniteLevel)
     EXPECT_NEAR (values[20], 20.0 * std::log10 (512.0 * (double) amplitude), 0.1);
 }
 
+// Each displayed level is 20 log10 of its bin's magnitude, floored at 1e-5: checked against a
+// direct transform in double precision on noise at three levels, the quietest below the floor.
+TEST (SpectrumAnalyser, EveryLevelIsTheDecibelsOfItsBinsMagnitude)
+{
+    constexpr int n = 2048;
+    juce::Random random (5);
+    for (const double amplitude : {1.0, 1.0e-3, 1.0e-7})
+    {
+        SpectrumAnalyser analyser;
+        std::vector<float> noise (n);
+        for (auto& x : noise)
+            x = (float) (amplitude * (random.nextDouble() * 2.0 - 1.0));
+        analyser.pushSamples (noise.data(), n);
+        const auto values = read (analyser);
+
+        double worst = 0.0;
+        for (int k = 0; k < SpectrumAnalyser::numDisplayValues; ++k)
+        {
+            const int bin = 2 * k;
+            double re = 0.0, im = 0.0;
+            for (int j = 0; j < n; ++j)
+            {
+                const double w = 0.5 * (1.0 - std::cos (2.0 * juce::MathConstants<double>::pi * j / (n - 1)));
+                const double angle = -2.0 * juce::MathConstants<double>::pi * (double) bin * j / n;
+                re += noise[(size_t) j] * w * std::cos (angle);
+                im += noise[(size_t) j] * w * std::sin (angle);
+            }
+            const double expected = 20.0 * std::log10 (std::max (std::sqrt (re * re + im * im), 1.0e-5));
+            worst = std::max (worst, std::abs (values[(size_t) k] - expected));
+        }
+        EXPECT_LT (worst, 1.0e-3) << "noise amplitude " << amplitude;
+    }
+}
+
 TEST (SpectrumAnalyser, AReaderRacingTheWriterKeepsThePreviousFrame)
 {
     SpectrumAnalyser analyser;

@@ -245,3 +245,27 @@ TEST (FetComp, HostileInputIsRefusedAndTheModuleRecovers)
     EXPECT_NEAR (settledLevelDb (after, 300.0, rate), settledLevelDb (reference, 300.0, rate), 0.05);
 }
 } // namespace
+
+// Once the input stages' parameters settle the pair keeps their coefficients and runs both
+// channels side by side: the result must stay exactly what the full evaluation gives, from the
+// first sample through the settling and long after, and again after a reset.
+TEST (FetComp, InputStagePairMatchesTheFullEvaluationExactly)
+{
+    FetInputStage pairLeft, pairRight, fullLeft, fullRight;
+    juce::Random random (3);
+    int mismatches = 0;
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int i = 0; i < 12000; ++i)
+        {
+            const double x0 = random.nextDouble() * 2.0 - 1.0, x1 = 0.3 * std::sin (0.01 * i);
+            double y0, y1;
+            FetInputStage::processPair (pairLeft, pairRight, x0, x1, y0, y1);
+            mismatches += y0 != fullLeft.processSample (x0) ? 1 : 0;
+            mismatches += y1 != fullRight.processSample (x1) ? 1 : 0;
+        }
+        for (auto* stage : {&pairLeft, &pairRight, &fullLeft, &fullRight})
+            stage->loadCoefficients();
+    }
+    EXPECT_EQ (mismatches, 0);
+}

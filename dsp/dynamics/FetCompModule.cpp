@@ -2,6 +2,8 @@
 
 #include "dsp/core/DynamicsCommon.h"
 
+#include <algorithm>
+
 namespace
 {
 // The input stage's model, 22 rows of 6. Entries 3, 4, 7, 8, 11, 12, 61 to 66, 74 and 75 are
@@ -159,7 +161,11 @@ constexpr double ratios[] = {4.0, 8.0, 12.0, 20.0};
 } // namespace
 
 //==============================================================================
-void FetInputStage::loadCoefficients() noexcept { t = fetInputStageTable; }
+void FetInputStage::loadCoefficients() noexcept
+{
+    t = fetInputStageTable;
+    isSettled = false;
+}
 
 double FetInputStage::processSample (double x) noexcept
 {
@@ -192,7 +198,6 @@ double FetInputStage::processSample (double x) noexcept
 
     const double h1 = t[62], h2 = t[63], h3 = t[64], h4 = t[65], h5 = t[66];
     const double w = 2.0 * (x - 1.0e-15) - (a1 * h1 + a2 * h2 + a3 * h3 + a4 * h4 + a5 * h5) / a0;
-    t[61] = w;
 
     const double p4 = stageDecay * t[75] + riseP4;
     t[74] = p4;
@@ -212,16 +217,60 @@ double FetInputStage::processSample (double x) noexcept
 
     const double y = (b0 * w + b1 * h1 + b2 * h2 + b3 * h3 + b4 * h4 + b5 * h5) * p1 / a0 * t[2] + 1.0e-15;
 
-    t[66] = h4;
-    t[65] = h3;
-    t[64] = h2;
-    t[63] = h1;
-    t[62] = w;
+    // Each parameter follows p = 0.993 p + rise, which lands on a fixed point in double precision;
+    // from then on every coefficient above comes out the same, so they are kept.
+    if (p1 == t[4] && p2 == t[8] && p3 == t[12] && p4 == t[75])
+    {
+        settled.a = {a1, a2, a3, a4, a5};
+        settled.b = {b0, b1, b2, b3, b4, b5};
+        settled.a0 = a0;
+        settled.p1 = p1;
+        isSettled = true;
+    }
+
+    pushHistory (w);
     t[4] = p1;
     t[8] = p2;
     t[12] = p3;
     t[75] = p4;
     return y;
+}
+
+void FetInputStage::pushHistory (double w) noexcept
+{
+    t[61] = w;
+    std::copy_backward (t.begin() + 62, t.begin() + 66, t.begin() + 67);
+    t[62] = w;
+}
+
+void FetInputStage::processPair (FetInputStage& left, FetInputStage& right, double x0, double x1, double& y0,
+                                 double& y1) noexcept
+{
+    if (! (left.isSettled && right.isSettled))
+    {
+        y0 = left.processSample (x0);
+        y1 = right.processSample (x1);
+        return;
+    }
+
+    // Both stages start from the same table and move their parameters alike whatever their input,
+    // so their settled coefficients are the same; the arithmetic is processSample's, in its order.
+    const auto& k = left.settled;
+    FetInputStage* stages[2] = {&left, &right};
+    const double x[2] = {x0, x1};
+    double y[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& t = stages[c]->t;
+        const double h1 = t[62], h2 = t[63], h3 = t[64], h4 = t[65], h5 = t[66];
+        const double w =
+            2.0 * (x[c] - 1.0e-15) - (k.a[0] * h1 + k.a[1] * h2 + k.a[2] * h3 + k.a[3] * h4 + k.a[4] * h5) / k.a0;
+        y[c] = (k.b[0] * w + k.b[1] * h1 + k.b[2] * h2 + k.b[3] * h3 + k.b[4] * h4 + k.b[5] * h5) * k.p1 / k.a0 * t[2] +
+               1.0e-15;
+        stages[c]->pushHistory (w);
+    }
+    y0 = y[0];
+    y1 = y[1];
 }
 
 //==============================================================================
@@ -329,7 +378,9 @@ void FetCompModule::effect (juce::AudioBuffer<float>& buffer, int numChannels, i
         const float x0 = dynamics::saneInput (channels[0][i]);
         const float x1 = channels[1] != nullptr ? dynamics::saneInput (channels[1][i]) : x0;
 
-        auto s = (float) ((inputStages[0].processSample (x0) + inputStages[1].processSample (x1)) * 0.5);
+        double side0, side1;
+        FetInputStage::processPair (inputStages[0], inputStages[1], x0, x1, side0, side1);
+        auto s = (float) ((side0 + side1) * 0.5);
         for (auto& section : detectorSections)
             s = (float) section.processSample (s);
         const float level = std::abs (s);
@@ -337,7 +388,8 @@ void FetCompModule::effect (juce::AudioBuffer<float>& buffer, int numChannels, i
         envelope = dynamics::followPeak (envelope, level, attackCoefficient, releaseCoefficient);
         change = dynamics::softKneeGainChangeDb (std::log (envelope) * dynamics::decibelsPerNeper, thresholdDb,
                                                  kneeWidthDb, kneeLowDb, kneeHighDb, slope);
-        const double g = std::exp (change * dynamics::nepersPerDecibel);
+        // Below the knee there is no change, and exp (0) is exactly 1.
+        const double g = change == 0.0 ? 1.0 : std::exp (change * dynamics::nepersPerDecibel);
 
         const float in[2] = {x0, x1};
         for (int c = 0; c < numChannels; ++c)

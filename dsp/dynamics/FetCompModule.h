@@ -20,8 +20,28 @@ public:
 
     double processSample (double x) noexcept;
 
+    /** Both channels' stages at once: the same as processSample on each, but once the internal
+        parameters have settled (they reach their fixed points about 4600 samples after a reset)
+        the recursion's coefficients are taken from the sample they settled on and the two
+        channels run side by side. */
+    static void processPair (FetInputStage& left, FetInputStage& right, double x0, double x1, double& y0,
+                             double& y1) noexcept;
+
 private:
+    /** The recursion's coefficients, constant once the internal parameters stop moving. */
+    struct Settled
+    {
+        std::array<double, 5> a{};
+        std::array<double, 6> b{};
+        double a0 = 1.0, p1 = 0.0;
+    };
+
+    /** w becomes the newest of the five previous values (entries 62 to 66). */
+    void pushHistory (double w) noexcept;
+
     std::array<double, 132> t{};
+    Settled settled;
+    bool isSettled = false;
 };
 
 /** A feed-forward compressor with a coloured side chain.
