@@ -6,18 +6,31 @@
 # with -noreset so that they outlive the client that made them.
 set -euo pipefail
 
+# Never display 0: JUCE connects every process without a DISPLAY to ":0.0", so a server there
+# would be shared with every other test running at the same time, and each of them would die with
+# it when this one ends. Each attempt takes a free number of 100 and up; a taken one makes Xvfb
+# exit at once, and the next number is tried.
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -noreset -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
-
-# Xvfb writes the display number it chose once it accepts clients.
-for _ in $(seq 600); do
-    [ -s "$display_file" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
+xvfb_pid=""
+trap 'if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi; rm -f "$display_file"' EXIT
+number=""
+for candidate in $(shuf -i 100-999 -n 40); do
+    : > "$display_file"
+    Xvfb ":$candidate" -displayfd 3 -screen 0 1920x1200x24 -noreset -nolisten tcp 3>"$display_file" 2>/dev/null &
+    xvfb_pid=$!
+    # Xvfb writes the display number once it accepts clients, or exits when the number is taken.
+    for _ in $(seq 600); do
+        [ -s "$display_file" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -s "$display_file" ]; then
+        number=$(head -n 1 "$display_file")
+        break
+    fi
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
 done
-number=$(head -n 1 "$display_file")
 if [ -z "$number" ]; then
     echo "Xvfb did not start" >&2
     exit 1
