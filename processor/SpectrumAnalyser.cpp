@@ -118,7 +118,7 @@ void SpectrumAnalyser::makeFrame() noexcept
         }
     }
     for (int k = 0; k < numBins; ++k)
-        binsDb[(size_t) k].store (frameDb[(size_t) k], std::memory_order_relaxed);
+        binsDb[(size_t) k].store (frameDb[(size_t) k], std::memory_order_release);
 
     sequence.fetch_add (1, std::memory_order_release);
     frameReady.store (true, std::memory_order_release);

@@ -70,11 +70,12 @@ void SpectrumAnalyser::readSpectrumWith (float* destination, BetweenCopyAndCheck
         if ((before & 1) != 0)
             continue;
 
+        // Acquire loads of values stored with release: a value from a newer frame makes the
+        // re-check see that frame's count (no separate fence, which ThreadSanitizer cannot follow).
         for (int k = 0; k < numBins; ++k)
-            local[(size_t) k] = binsDb[(size_t) k].load (std::memory_order_relaxed);
+            local[(size_t) k] = binsDb[(size_t) k].load (std::memory_order_acquire);
 
         between();
-        std::atomic_thread_fence (std::memory_order_acquire);
 
         if (sequence.load (std::memory_order_relaxed) == before)
         {

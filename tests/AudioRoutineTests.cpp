@@ -103,18 +103,14 @@ TEST_P (LatencyTest, ReportedLatencyIsWhereAnImpulseArrives)
     EXPECT_LT (toDb (rms (cancelled) / (0.5 / std::sqrt (2.0))), -60.0);
 }
 
-INSTANTIATE_TEST_SUITE_P (RatesAndFactors, LatencyTest,
-                          ::testing::Values (LatencyCase{44100.0, 0, 1}, LatencyCase{48000.0, 1, 2},
-                                             LatencyCase{48000.0, 2, 4}, LatencyCase{44100.0, 3, 8},
-                                             LatencyCase{48000.0, 3, 8}, LatencyCase{88200.0, 3, 4},
-                                             LatencyCase{96000.0, 3, 4}, LatencyCase{176400.0, 3, 2},
-                                             LatencyCase{192000.0, 3, 2}, LatencyCase{384000.0, 3, 1},
-                                             LatencyCase{192000.0, 1, 2}, LatencyCase{200000.0, 1, 1}),
-                          [] (const auto& caseInfo)
-                          {
-                              return "rate" + std::to_string ((int) caseInfo.param.sampleRate) + "_oversample" +
-                                     std::to_string (caseInfo.param.oversample);
-                          });
+INSTANTIATE_TEST_SUITE_P (
+    RatesAndFactors, LatencyTest,
+    ::testing::Values (LatencyCase{44100.0, 0, 1}, LatencyCase{48000.0, 1, 2}, LatencyCase{48000.0, 2, 4},
+                       LatencyCase{44100.0, 3, 8}, LatencyCase{48000.0, 3, 8}, LatencyCase{88200.0, 3, 4},
+                       LatencyCase{96000.0, 3, 4}, LatencyCase{176400.0, 3, 2}, LatencyCase{192000.0, 3, 2},
+                       LatencyCase{384000.0, 3, 1}, LatencyCase{192000.0, 1, 2}, LatencyCase{200000.0, 1, 1}),
+    [] (const auto& caseInfo)
+    { return test_names::rate (caseInfo.param.sampleRate) + test_names::oversampling (caseInfo.param.oversample); });
 
 TEST (AudioRoutine, OversamplingKeepsTheLevelOfABassTone)
 {

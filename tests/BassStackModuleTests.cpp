@@ -69,10 +69,22 @@ TEST_P (BassStackOctaveTest, LayersSitAnOctaveAndTwoBelow)
     EXPECT_GT (rms (channelOf (output, 0, start + (int) (1.35 * latency), (int) rate / 10)), 0.7 * rms (steady));
 }
 
+std::string octaveName (float octave)
+{
+    const char* names[] = {"OctaveMinus1", "OctaveMinus2", "BothOctaves"};
+    return names[(int) octave];
+}
+
 INSTANTIATE_TEST_SUITE_P (RatesAndOctaves, BassStackOctaveTest,
                           ::testing::Values (OctaveCase{44100.0, 0.0f, 0}, OctaveCase{44100.0, 1.0f, 1},
                                              OctaveCase{48000.0, 2.0f, 0}, OctaveCase{48000.0, 0.0f, 1},
-                                             OctaveCase{96000.0, 1.0f, 0}, OctaveCase{192000.0, 2.0f, 1}));
+                                             OctaveCase{96000.0, 1.0f, 0}, OctaveCase{192000.0, 2.0f, 1}),
+                          [] (const auto& caseInfo)
+                          {
+                              return octaveName (caseInfo.param.octave) + "At" +
+                                     test_names::rate (caseInfo.param.rate) +
+                                     (caseInfo.param.quality == 1 ? "HighQuality" : "FastQuality");
+                          });
 
 // Layer -1 is held back by the difference of the two latencies, so both layers and the input
 // scope meet at the longer one.

@@ -23,6 +23,11 @@ struct PluginCase
     int order;
 };
 
+std::string pluginCaseName (const ::testing::TestParamInfo<PluginCase>& info)
+{
+    return test_names::rate (info.param.rate) + test_names::oversampling (info.param.order);
+}
+
 class BassStackThroughPluginTest : public ::testing::TestWithParam<PluginCase>
 {
 };
@@ -64,7 +69,8 @@ TEST_P (BassStackThroughPluginTest, LayerArrivesNearTheReportedLatency)
 
 INSTANTIATE_TEST_SUITE_P (RatesAndOversampling, BassStackThroughPluginTest,
                           ::testing::Values (PluginCase{44100.0, 0}, PluginCase{48000.0, 0}, PluginCase{48000.0, 1},
-                                             PluginCase{48000.0, 2}, PluginCase{44100.0, 3}));
+                                             PluginCase{48000.0, 2}, PluginCase{44100.0, 3}),
+                          pluginCaseName);
 
 class SubEngineThroughPluginTest : public ::testing::TestWithParam<PluginCase>
 {
@@ -88,4 +94,5 @@ TEST_P (SubEngineThroughPluginTest, PlaysTheFoldedNoteAtEveryOversampling)
 
 INSTANTIATE_TEST_SUITE_P (RatesAndOversampling, SubEngineThroughPluginTest,
                           ::testing::Values (PluginCase{44100.0, 0}, PluginCase{48000.0, 0}, PluginCase{48000.0, 1},
-                                             PluginCase{48000.0, 2}, PluginCase{48000.0, 3}, PluginCase{44100.0, 3}));
+                                             PluginCase{48000.0, 2}, PluginCase{48000.0, 3}, PluginCase{44100.0, 3}),
+                          pluginCaseName);

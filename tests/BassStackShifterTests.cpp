@@ -59,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P (Rates, ShifterDelayTest,
                                              ShifterCase{48000, 0.25f, true}, ShifterCase{96000, 0.5f, false},
                                              ShifterCase{96000, 0.25f, true}, ShifterCase{192000, 0.5f, false},
                                              ShifterCase{192000, 0.25f, true}, ShifterCase{384000, 0.5f, true},
-                                             ShifterCase{384000, 0.25f, false}));
+                                             ShifterCase{384000, 0.25f, false}),
+                          [] (const auto& caseInfo)
+                          {
+                              return std::string (caseInfo.param.scale < 0.3f ? "TwoOctaves" : "OneOctave") + "At" +
+                                     test_names::rate (caseInfo.param.rate) +
+                                     (caseInfo.param.high ? "HighQuality" : "FastQuality");
+                          });
 
 TEST (BassStackShifter, RefusesBadArgumentsWithItsMessage)
 {

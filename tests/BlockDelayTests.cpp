@@ -1,6 +1,7 @@
 // The whole-sample latency delay: any block pattern gives the input shifted by exactly the delay,
 // channels stay apart, and the limits clamp.
 
+#include "TestNames.h"
 #include "dsp/core/BlockDelay.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P (DelaysAndBlocks, BlockDelayShift,
                           ::testing::Values (DelayCase{0, {512}}, DelayCase{1, {1}}, DelayCase{1, {512}},
                                              DelayCase{37, {512}}, DelayCase{37, {5, 64, 1, 100}},
                                              DelayCase{512, {512}}, DelayCase{513, {512}},
-                                             DelayCase{2000, {512, 3, 999}}, DelayCase{4096, {64}}));
+                                             DelayCase{2000, {512, 3, 999}}, DelayCase{4096, {64}}),
+                          [] (const auto& caseInfo)
+                          {
+                              auto name = "Delay" + std::to_string (caseInfo.param.delay) + "Blocks";
+                              for (const int length : caseInfo.param.blocks)
+                                  name += "_" + std::to_string (length);
+                              return name;
+                          });
 
 TEST (BlockDelay, LimitsClampAndResetHoldsSilence)
 {

@@ -40,5 +40,6 @@ TEST_P (DynamicsInTheChain, LoudToneIsCompressedAndHeldAtTheCeiling)
     EXPECT_GT (peak, ceiling * 0.9f);
 }
 
-INSTANTIATE_TEST_SUITE_P (OversamplingOrders, DynamicsInTheChain, ::testing::Values (0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P (OversamplingOrders, DynamicsInTheChain, ::testing::Values (0, 1, 2, 3),
+                          [] (const auto& caseInfo) { return test_names::oversampling (caseInfo.param); });
 } // namespace

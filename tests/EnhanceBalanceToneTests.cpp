@@ -91,7 +91,14 @@ TEST_P (EnhanceResponse, AddsTheShapedLowBandToTheInput)
 INSTANTIATE_TEST_SUITE_P (Settings, EnhanceResponse,
                           ::testing::Values (EnhanceCase{48000.0, 80.0, 24.0, 100.0, 50.0},
                                              EnhanceCase{44100.0, 40.0, 6.0, 50.0, 30.0},
-                                             EnhanceCase{96000.0, 200.0, 36.0, 100.0, 90.0}));
+                                             EnhanceCase{96000.0, 200.0, 36.0, 100.0, 90.0}),
+                          [] (const auto& caseInfo)
+                          {
+                              const auto& c = caseInfo.param;
+                              return "Sine" + test_names::number (c.frequency) + "HzAt" +
+                                     test_names::rate (c.sampleRate) + "Drive" + test_names::number (c.driveDb) +
+                                     "Mix" + test_names::number (c.mixPercent) + "Tone" + test_names::number (c.toneHz);
+                          });
 
 TEST (Enhance, AtMixZeroOnlyTheOutputGainActs)
 {
@@ -149,7 +156,9 @@ TEST_P (EnhanceHugeInput, StaysFiniteAtTheHighestGains)
     EXPECT_LT (std::abs (output.getSample (0, output.getNumSamples() - 1)), 1.0e-9f * peak);
 }
 
-INSTANTIATE_TEST_SUITE_P (Amplitudes, EnhanceHugeInput, ::testing::Values (1.0e3f, 1.0e6f, 1.0e12f, 1.0e30f));
+INSTANTIATE_TEST_SUITE_P (Amplitudes, EnhanceHugeInput, ::testing::Values (1.0e3f, 1.0e6f, 1.0e12f, 1.0e30f),
+                          [] (const auto& caseInfo)
+                          { return "Amplitude1e" + std::to_string (std::lround (std::log10 (caseInfo.param))); });
 
 //==============================================================================
 // Balance
@@ -228,7 +237,14 @@ INSTANTIATE_TEST_SUITE_P (Settings, BalanceResponse,
                                              BalanceCase{44100.0, 35.0f, 200.0f, true, false},
                                              BalanceCase{96000.0, -60.0f, 3000.0f, false, true},
                                              BalanceCase{88200.0, 0.0f, 50.0f, true, true},
-                                             BalanceCase{192000.0, 100.0f, 7000.0f, true, true}));
+                                             BalanceCase{192000.0, 100.0f, 7000.0f, true, true}),
+                          [] (const auto& caseInfo)
+                          {
+                              const auto& c = caseInfo.param;
+                              return test_names::rate (c.sampleRate) + "Tilt" + test_names::number (c.tilt) + "Pivot" +
+                                     test_names::number (c.pivot) + (c.highPass ? "HighPass" : "") +
+                                     (c.lowPass ? "LowPass" : "");
+                          });
 
 TEST (Balance, ScalesEachSampleByTheLevelOfTheLargerInput)
 {
@@ -347,7 +363,14 @@ TEST_P (ToneResponse, MatchesTheShelvesAndTheBandPass)
 INSTANTIATE_TEST_SUITE_P (Settings, ToneResponse,
                           ::testing::Values (ToneCase{44100.0, 5, 6.0f, 0, -6.0f}, ToneCase{48000.0, 0, -4.5f, 5, 4.5f},
                                              ToneCase{96000.0, 3, 2.2f, 2, -0.2f}, ToneCase{48000.0, 4, 0.0f, 4, 0.0f},
-                                             ToneCase{192000.0, 1, -6.0f, 3, 6.0f}));
+                                             ToneCase{192000.0, 1, -6.0f, 3, 6.0f}),
+                          [] (const auto& caseInfo)
+                          {
+                              const auto& c = caseInfo.param;
+                              return test_names::rate (c.sampleRate) + "Bass" + std::to_string (c.bassIndex) + "At" +
+                                     test_names::number (c.bassDb) + "dBHigh" + std::to_string (c.highIndex) + "At" +
+                                     test_names::number (c.highDb) + "dB";
+                          });
 
 TEST (Tone, AtZeroGainsOnlyTheBandPassActs)
 {

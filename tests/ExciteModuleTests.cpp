@@ -54,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P (Table, ExciteResponse,
                                              ExciteRow{50.0f, 0.0f, {-6.0, -3.4, -1.3, -0.5, -0.1, 0.0, 0.0}},
                                              ExciteRow{50.0f, 100.0f, {-6.0, -3.5, -1.3, 0.5, 1.5, 1.9, 2.0}},
                                              ExciteRow{100.0f, 0.0f, {-9.8, -6.4, 0.6, 3.6, 5.1, 5.7, 5.7}},
-                                             ExciteRow{100.0f, 100.0f, {-9.8, -6.7, 0.4, 5.6, 10.8, 15.5, 17.0}}));
+                                             ExciteRow{100.0f, 100.0f, {-9.8, -6.7, 0.4, 5.6, 10.8, 15.5, 17.0}}),
+                          [] (const auto& caseInfo) {
+                              return "Amount" + test_names::number (caseInfo.param.amount) + "Area" +
+                                     test_names::number (caseInfo.param.area);
+                          });
 
 TEST (ExciteModule, StageRateIsClampedTo192k)
 {

@@ -66,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P (RatiosAndRates, FetCompSlope,
                           ::testing::Values (SlopeCase{0, 4.0, 44100.0}, SlopeCase{1, 8.0, 48000.0},
                                              SlopeCase{2, 12.0, 96000.0}, SlopeCase{3, 20.0, 48000.0},
                                              SlopeCase{0, 4.0, 192000.0}, SlopeCase{3, 20.0, 88200.0},
-                                             SlopeCase{7, 20.0, 48000.0}, SlopeCase{-2, 4.0, 48000.0}));
+                                             SlopeCase{7, 20.0, 48000.0}, SlopeCase{-2, 4.0, 48000.0}),
+                          [] (const auto& caseInfo)
+                          {
+                              return "Choice" + test_names::number (caseInfo.param.ratioIndex) + "Ratio" +
+                                     test_names::number (caseInfo.param.ratio) + "At" +
+                                     test_names::rate (caseInfo.param.sampleRate);
+                          });
 
 //==============================================================================
 struct TimingCase
@@ -137,7 +143,12 @@ TEST_P (FetCompTiming, ReleaseRecoversFortyDecibelsTimesSlopePerReleaseTime)
 INSTANTIATE_TEST_SUITE_P (SettingsAndRates, FetCompTiming,
                           ::testing::Values (TimingCase{0.0f, 48000.0}, TimingCase{50.0f, 48000.0},
                                              TimingCase{100.0f, 48000.0}, TimingCase{0.0f, 96000.0},
-                                             TimingCase{100.0f, 44100.0}, TimingCase{30.0f, 192000.0}));
+                                             TimingCase{100.0f, 44100.0}, TimingCase{30.0f, 192000.0}),
+                          [] (const auto& caseInfo)
+                          {
+                              return "Setting" + test_names::number (caseInfo.param.setting) + "At" +
+                                     test_names::rate (caseInfo.param.sampleRate);
+                          });
 
 //==============================================================================
 // Drive 0 puts the threshold at 0 dB: a programme below full scale passes at its own level,

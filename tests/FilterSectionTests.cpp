@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P (Shelves, ShelfSectionTest,
                                              ShelfCase{false, 6500.0, 6.0}, ShelfCase{false, 4500.0, -6.0}),
                           [] (const auto& caseInfo)
                           {
-                              return std::string (caseInfo.param.low ? "low" : "high") +
-                                     std::to_string ((int) caseInfo.param.frequency) +
-                                     (caseInfo.param.gainDb < 0 ? "_cut" : "_boost");
+                              return std::string (caseInfo.param.low ? "Low" : "High") +
+                                     test_names::number (caseInfo.param.frequency) + "Hz" +
+                                     test_names::number (caseInfo.param.gainDb) + "dB";
                           });
 
 TEST (ShelfSection, ZeroDecibelsIsTheIdentity)

@@ -136,7 +136,7 @@ using FrameModules = ::testing::Types<WobblerModule, RumblerModule, ShakerModule
                                       BalanceModule, ToneModule, ExciteModule, BitcrushModule, DegradeModule,
                                       TapeModule, OddSatModule, EvenSatModule, WidthModule, LoPassModule, LoShelfModule,
                                       LoBandModule, FetCompModule, OptoCompModule, LimitModule, EnhanceModule>;
-TYPED_TEST_SUITE (FrameConformance, FrameModules);
+TYPED_TEST_SUITE (FrameConformance, FrameModules, test_names::TypeIndex);
 
 TYPED_TEST (FrameConformance, MixZeroPassesTheInputBitForBit)
 {

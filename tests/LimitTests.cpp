@@ -106,10 +106,20 @@ TEST_P (LimitCeiling, HoldsForALoudSine)
     }
 }
 
+std::string curveName (int curve)
+{
+    const char* names[] = {"Hard", "Soft1", "Soft2", "Soft3", "Soft4"};
+    return names[curve];
+}
+
 INSTANTIATE_TEST_SUITE_P (CurvesAndCeilings, LimitCeiling,
                           ::testing::Values (CeilingCase{0, 0.0f}, CeilingCase{0, -6.0f}, CeilingCase{1, -3.0f},
                                              CeilingCase{2, -12.0f}, CeilingCase{3, 0.0f}, CeilingCase{3, -24.0f},
-                                             CeilingCase{4, -6.0f}, CeilingCase{4, -24.0f}, CeilingCase{1, -18.0f}));
+                                             CeilingCase{4, -6.0f}, CeilingCase{4, -24.0f}, CeilingCase{1, -18.0f}),
+                          [] (const auto& caseInfo) {
+                              return curveName (caseInfo.param.curve) + "Ceiling" +
+                                     test_names::number (caseInfo.param.ceilingDb) + "dB";
+                          });
 
 TEST (Limit, HardCeilingAtMinusSixClipsAtHalfScale)
 {

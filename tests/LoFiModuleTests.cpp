@@ -44,7 +44,8 @@ TEST_P (BitcrushLevels, EverySampleSitsOnTheNearestStep)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Depths, BitcrushLevels, ::testing::Values (16.0f, 12.0f, 8.0f, 4.0f, 3.5f, 1.0f));
+INSTANTIATE_TEST_SUITE_P (Depths, BitcrushLevels, ::testing::Values (16.0f, 12.0f, 8.0f, 4.0f, 3.5f, 1.0f),
+                          [] (const auto& caseInfo) { return test_names::number (caseInfo.param) + "Bits"; });
 
 TEST (BitcrushModule, OneBitSilencesSmallSinesAndSquaresLargerOnes)
 {
@@ -143,7 +144,8 @@ TEST_P (DegradeHold, HoldsForTheFractionalPeriod)
 }
 
 // Periods 1, 1.5, 25.5 and 50 samples.
-INSTANTIATE_TEST_SUITE_P (Amounts, DegradeHold, ::testing::Values (0.0f, 50.0f / 49.0f, 50.0f, 100.0f));
+INSTANTIATE_TEST_SUITE_P (Amounts, DegradeHold, ::testing::Values (0.0f, 50.0f / 49.0f, 50.0f, 100.0f),
+                          [] (const auto& caseInfo) { return "Amount" + test_names::number (caseInfo.param); });
 
 TEST (DegradeModule, AmountZeroWithoutSmoothPassesTheSignal)
 {

@@ -98,8 +98,8 @@ TEST (MidiLearn, ControllerInProcessBlockMovesTheParameterOnlyWhenTheTimerRuns)
 
         manager.timerCallback();
         EXPECT_FLOAT_EQ (normalisedValueOf (*processor, "bassStackMix"), expected);
-        EXPECT_NEAR (processor->parameters.getRawParameterValue ("bassStackMix")->load(), value * 100.0f / 127.0f,
-                     0.01f);
+        EXPECT_NEAR (processor->parameters.getRawParameterValue ("bassStackMix")->load(),
+                     (float) value * 100.0f / 127.0f, 0.01f);
     }
 
     // Another channel, another controller, notes and pitch bend move nothing.

@@ -56,8 +56,8 @@ struct LfoCase
 std::string lfoCaseName (const ::testing::TestParamInfo<LfoCase>& info)
 {
     const auto& p = info.param;
-    return std::to_string ((int) p.sampleRate) + "Hz_" + std::to_string (p.numChannels) + "ch_rate" +
-           std::to_string ((int) (p.rate * 100)) + "_depth" + std::to_string ((int) p.depth);
+    return (p.numChannels == 1 ? "Mono" : "Stereo") + test_names::rate (p.sampleRate) + "Rate" +
+           test_names::number (p.rate) + "HzDepth" + test_names::number (p.depth);
 }
 
 // Slow, medium and the fastest rate, each over at least one whole LFO cycle, so the end of a cycle
@@ -242,7 +242,11 @@ TEST_P (PhasedResponseTest, StaticResponseMatchesThePrototype)
 
 INSTANTIATE_TEST_SUITE_P (RatesAndFeedback, PhasedResponseTest,
                           ::testing::Values (PhaserCase{44100.0, 0.0f}, PhaserCase{44100.0, 90.0f},
-                                             PhaserCase{96000.0, 45.0f}, PhaserCase{48000.0, 90.0f}));
+                                             PhaserCase{96000.0, 45.0f}, PhaserCase{48000.0, 90.0f}),
+                          [] (const auto& caseInfo) {
+                              return test_names::rate (caseInfo.param.sampleRate) + "Feedback" +
+                                     test_names::number (caseInfo.param.feedback);
+                          });
 
 TEST (PhasedModule, SweptAtZeroFeedbackKeepsTheLevel)
 {
@@ -385,7 +389,7 @@ class ModulationModuleTest : public ::testing::Test
 };
 
 using ModulationModules = ::testing::Types<WobblerModule, RumblerModule, ShakerModule, PhasedModule>;
-TYPED_TEST_SUITE (ModulationModuleTest, ModulationModules);
+TYPED_TEST_SUITE (ModulationModuleTest, ModulationModules, test_names::TypeIndex);
 
 TYPED_TEST (ModulationModuleTest, MonoSplitKeepsTheLowMidOutOfTheFrame)
 {

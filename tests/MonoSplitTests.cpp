@@ -117,7 +117,13 @@ TEST_P (MonoSplitTest, SilencingEffectLeavesTheLowPassedMid)
 INSTANTIATE_TEST_SUITE_P (RatesChannelsCrossovers, MonoSplitTest,
                           ::testing::Values (SplitCase{44100.0, 2, 120.0}, SplitCase{44100.0, 1, 120.0},
                                              SplitCase{48000.0, 2, 20.0}, SplitCase{96000.0, 2, 500.0},
-                                             SplitCase{384000.0, 2, 120.0}, SplitCase{96000.0, 1, 300.0}));
+                                             SplitCase{384000.0, 2, 120.0}, SplitCase{96000.0, 1, 300.0}),
+                          [] (const auto& caseInfo)
+                          {
+                              return (caseInfo.param.numChannels == 1 ? "Mono" : "Stereo") +
+                                     test_names::rate (caseInfo.param.sampleRate) + "SplitAt" +
+                                     test_names::number (caseInfo.param.crossover) + "Hz";
+                          });
 
 TEST (MonoSplit, BandIsExactlyTheBlockOverStorageSizedAtPreparation)
 {

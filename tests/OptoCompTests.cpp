@@ -51,7 +51,11 @@ TEST_P (OptoCompSlope, TenDecibelsInGiveFiveOut)
 
 INSTANTIATE_TEST_SUITE_P (PeaksAndRates, OptoCompSlope,
                           ::testing::Values (SlopeCase{100.0f, 44100.0}, SlopeCase{100.0f, 96000.0},
-                                             SlopeCase{60.0f, 48000.0}, SlopeCase{150.0f, 192000.0}));
+                                             SlopeCase{60.0f, 48000.0}, SlopeCase{150.0f, 192000.0}),
+                          [] (const auto& caseInfo) {
+                              return "Peak" + test_names::number (caseInfo.param.peak) + "At" +
+                                     test_names::rate (caseInfo.param.sampleRate);
+                          });
 
 // Peak 0 puts the threshold at 0 dB: a programme that stays below it after the detector's
 // +7.5 dB passes at its own level.
@@ -107,7 +111,12 @@ TEST_P (OptoCompRelease, RecoversTwentyDecibelsPerProgrammeReleaseTime)
 INSTANTIATE_TEST_SUITE_P (ProgrammesAndRates, OptoCompRelease,
                           ::testing::Values (ReleaseCase{false, 44100.0}, ReleaseCase{false, 48000.0},
                                              ReleaseCase{false, 96000.0}, ReleaseCase{true, 44100.0},
-                                             ReleaseCase{true, 192000.0}));
+                                             ReleaseCase{true, 192000.0}),
+                          [] (const auto& caseInfo)
+                          {
+                              return (caseInfo.param.oneChannelSilent ? "OneChannelSilentAt" : "BothChannelsAt") +
+                                     test_names::rate (caseInfo.param.sampleRate);
+                          });
 
 TEST (OptoComp, ReleaseTimeFollowsTheChannelBalance)
 {

@@ -21,6 +21,8 @@ class ParameterRoutingTest : public ::testing::TestWithParam<RoutingCase>
 {
 };
 
+std::string routingCaseName (const ::testing::TestParamInfo<RoutingCase>& info) { return info.param.id; }
+
 TEST_P (ParameterRoutingTest, ValueReachesItsField)
 {
     Processor processor;
@@ -51,16 +53,18 @@ INSTANTIATE_TEST_SUITE_P (
 
 INSTANTIATE_TEST_SUITE_P (
     DynamicsRoutes, ParameterRoutingTest,
-    ::testing::Values (RoutingCase { "fetCompDrive", 30.0f, [] (Processor& p) { return p.fetComp.drive.load(); }, 30.0f },
-                       RoutingCase { "fetCompRatio", 2.0f, [] (Processor& p) { return (float) p.fetComp.ratioIndex.load(); }, 2.0f },
-                       RoutingCase { "fetCompAttack", 12.0f, [] (Processor& p) { return p.fetComp.attack.load(); }, 12.0f },
-                       RoutingCase { "fetCompRelease", 88.0f, [] (Processor& p) { return p.fetComp.release.load(); }, 88.0f },
-                       RoutingCase { "fetCompMix", 40.0f, [] (Processor& p) { return p.fetComp.getMix(); }, 0.4f },
-                       RoutingCase { "optoCompPeak", 75.0f, [] (Processor& p) { return p.optoComp.peak.load(); }, 75.0f },
-                       RoutingCase { "optoCompIn", -6.0f, [] (Processor& p) { return p.optoComp.frame.inputGainDb.load(); }, -6.0f },
-                       RoutingCase { "limitCeiling", -9.0f, [] (Processor& p) { return p.limit.ceilingDb.load(); }, -9.0f },
-                       RoutingCase { "limitCurve", 3.0f, [] (Processor& p) { return (float) p.limit.curve.load(); }, 3.0f },
-                       RoutingCase { "limitOut", 4.5f, [] (Processor& p) { return p.limit.frame.outputGainDb.load(); }, 4.5f }));
+    ::testing::Values (
+        RoutingCase{"fetCompDrive", 30.0f, [] (Processor& p) { return p.fetComp.drive.load(); }, 30.0f},
+        RoutingCase{"fetCompRatio", 2.0f, [] (Processor& p) { return (float) p.fetComp.ratioIndex.load(); }, 2.0f},
+        RoutingCase{"fetCompAttack", 12.0f, [] (Processor& p) { return p.fetComp.attack.load(); }, 12.0f},
+        RoutingCase{"fetCompRelease", 88.0f, [] (Processor& p) { return p.fetComp.release.load(); }, 88.0f},
+        RoutingCase{"fetCompMix", 40.0f, [] (Processor& p) { return p.fetComp.getMix(); }, 0.4f},
+        RoutingCase{"optoCompPeak", 75.0f, [] (Processor& p) { return p.optoComp.peak.load(); }, 75.0f},
+        RoutingCase{"optoCompIn", -6.0f, [] (Processor& p) { return p.optoComp.frame.inputGainDb.load(); }, -6.0f},
+        RoutingCase{"limitCeiling", -9.0f, [] (Processor& p) { return p.limit.ceilingDb.load(); }, -9.0f},
+        RoutingCase{"limitCurve", 3.0f, [] (Processor& p) { return (float) p.limit.curve.load(); }, 3.0f},
+        RoutingCase{"limitOut", 4.5f, [] (Processor& p) { return p.limit.frame.outputGainDb.load(); }, 4.5f}),
+    routingCaseName);
 
 TEST (ParameterRouting, OnlyPreparationParametersRequestRePreparation)
 {

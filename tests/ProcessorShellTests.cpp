@@ -36,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& caseInfo)
     {
         const auto name = [] (const juce::AudioChannelSet& set)
-        { return set.isDisabled() ? juce::String ("disabled") : juce::String (set.size()) + "ch"; };
-        return (name (caseInfo.param.input) + "_to_" + name (caseInfo.param.output)).toStdString();
+        { return set.isDisabled() ? juce::String ("Disabled") : juce::String (set.size()) + "Channels"; };
+        return (name (caseInfo.param.input) + "In" + name (caseInfo.param.output) + "Out").toStdString();
     });
 
 TEST (ProcessorShell, BusesAreInAndOutStereoByDefault)

@@ -52,7 +52,8 @@ TEST_P (WarmthFilterTest, ImpulseResponseMatchesItsPolynomial)
     EXPECT_NEAR (responseDbAt (response, 1000.0, fs), -3.6, 0.2);
 }
 
-INSTANTIATE_TEST_SUITE_P (Rates, WarmthFilterTest, ::testing::Values (44100.0, 48000.0, 96000.0, 352800.0, 384000.0));
+INSTANTIATE_TEST_SUITE_P (Rates, WarmthFilterTest, ::testing::Values (44100.0, 48000.0, 96000.0, 352800.0, 384000.0),
+                          [] (const auto& caseInfo) { return test_names::rate (caseInfo.param); });
 
 TEST (WarmthFilter, RollsOffAtTheTopAt44k)
 {
@@ -172,7 +173,11 @@ TEST_P (SaturatorParity, EvenSatAddsTheSecondHarmonicAndNoDc)
 
 INSTANTIATE_TEST_SUITE_P (RatesAndDrives, SaturatorParity,
                           ::testing::Values (ParityCase{44100.0, 75.0f}, ParityCase{48000.0, 100.0f},
-                                             ParityCase{96000.0, 100.0f}, ParityCase{192000.0, 90.0f}));
+                                             ParityCase{96000.0, 100.0f}, ParityCase{192000.0, 90.0f}),
+                          [] (const auto& caseInfo) {
+                              return test_names::rate (caseInfo.param.rate) + "Drive" +
+                                     test_names::number (caseInfo.param.drive);
+                          });
 
 template <typename Module>
 class SaturatorTwins : public ::testing::Test
@@ -180,7 +185,7 @@ class SaturatorTwins : public ::testing::Test
 };
 
 using Saturators = ::testing::Types<OddSatModule, EvenSatModule>;
-TYPED_TEST_SUITE (SaturatorTwins, Saturators);
+TYPED_TEST_SUITE (SaturatorTwins, Saturators, test_names::TypeIndex);
 
 TYPED_TEST (SaturatorTwins, SilenceStaysSilent)
 {

@@ -44,7 +44,8 @@ TEST_P (RealFftSizeTest, MatchesNaiveDftAndInvertsExactly)
     EXPECT_LT (roundTrip, 1.0e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P (Sizes, RealFftSizeTest, ::testing::Values (4, 8, 64, 512, 2048));
+INSTANTIATE_TEST_SUITE_P (Sizes, RealFftSizeTest, ::testing::Values (4, 8, 64, 512, 2048),
+                          [] (const auto& caseInfo) { return "Size" + std::to_string (caseInfo.param); });
 
 TEST (SubEngineFft, TransformsAllocateNothing)
 {
@@ -111,7 +112,12 @@ INSTANTIATE_TEST_SUITE_P (Frequencies, PitchAccuracyTest,
                           ::testing::Values (PitchCase{82.41, 11025.0f}, PitchCase{110.0, 11025.0f},
                                              PitchCase{196.0, 12000.0f}, PitchCase{261.63, 11025.0f},
                                              PitchCase{440.0, 12000.0f}, PitchCase{987.77, 11025.0f},
-                                             PitchCase{2000.0, 12000.0f}));
+                                             PitchCase{2000.0, 12000.0f}),
+                          [] (const auto& caseInfo)
+                          {
+                              return "Sine" + test_names::number (caseInfo.param.frequency) + "HzAt" +
+                                     test_names::number (caseInfo.param.rate) + "Hz";
+                          });
 
 TEST (SubEnginePitchDetector, SilenceLowPitchAndNullFrame)
 {

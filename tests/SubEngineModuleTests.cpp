@@ -83,7 +83,12 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (NoteCase{44100.0, 1, 110.0, 9}, NoteCase{44100.0, 1, 82.41, 4}, NoteCase{44100.0, 2, 98.0, 7},
                        NoteCase{44100.0, 4, 261.63, 0}, NoteCase{44100.0, 8, 110.0, 9}, NoteCase{48000.0, 1, 98.0, 7},
                        NoteCase{48000.0, 1, 261.63, 0}, NoteCase{48000.0, 2, 110.0, 9}, NoteCase{48000.0, 4, 82.41, 4},
-                       NoteCase{48000.0, 8, 98.0, 7}, NoteCase{48000.0, 8, 987.77, 11}));
+                       NoteCase{48000.0, 8, 98.0, 7}, NoteCase{48000.0, 8, 987.77, 11}),
+    [] (const auto& caseInfo)
+    {
+        return "Sine" + test_names::number (caseInfo.param.input) + "HzAt" +
+               test_names::rate (caseInfo.param.hostRate) + "Times" + std::to_string (caseInfo.param.factor);
+    });
 
 struct FadeCase
 {
@@ -115,7 +120,12 @@ TEST_P (SubEngineFadeTest, QuietOrTooLowInputFadesOutWithinTheGlideTime)
 
 INSTANTIATE_TEST_SUITE_P (Inputs, SubEngineFadeTest,
                           ::testing::Values (FadeCase{110.0, 0.0f}, FadeCase{110.0, 0.1f}, FadeCase{41.2, 0.5f},
-                                             FadeCase{70.0, 0.5f}));
+                                             FadeCase{70.0, 0.5f}),
+                          [] (const auto& caseInfo)
+                          {
+                              return "Then" + test_names::number (caseInfo.param.secondFrequency) + "HzAtLevel" +
+                                     test_names::number (caseInfo.param.secondAmplitude);
+                          });
 
 TEST (SubEngine, SpeedChangeMidGlideKeepsTheCurrentFrequency)
 {
@@ -208,7 +218,14 @@ TEST_P (SubEngineWaveTest, ShapeMatchesItsFormula)
     EXPECT_NEAR (zeroCrossingFrequency (late, rate), f, 0.2);
 }
 
-INSTANTIATE_TEST_SUITE_P (Waves, SubEngineWaveTest, ::testing::Range (0, 5));
+std::string waveName (int wave)
+{
+    const char* names[] = {"Sine", "WavefoldedSine", "Triangle", "LowPassedSquare", "LowPassedSaw"};
+    return names[wave];
+}
+
+INSTANTIATE_TEST_SUITE_P (Waves, SubEngineWaveTest, ::testing::Range (0, 5),
+                          [] (const auto& caseInfo) { return waveName (caseInfo.param); });
 
 TEST (SubEngine, NonFiniteInputStaysOutAndProcessNeverGrowsTheHeap)
 {

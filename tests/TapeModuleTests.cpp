@@ -115,6 +115,8 @@ struct RateCase
     double rate;
 };
 
+std::string tapeTypeName (int type) { return std::string ("Type") + (char) ('A' + type); }
+
 class TapeCascade : public ::testing::TestWithParam<RateCase>
 {
 };
@@ -136,7 +138,10 @@ TEST_P (TapeCascade, GivesThe48kResponseAtEveryRate)
 INSTANTIATE_TEST_SUITE_P (TypesAndRates, TapeCascade,
                           ::testing::Values (RateCase{0, 48000.0}, RateCase{1, 48000.0}, RateCase{2, 48000.0},
                                              RateCase{0, 44100.0}, RateCase{1, 96000.0}, RateCase{2, 96000.0},
-                                             RateCase{0, 192000.0}, RateCase{1, 384000.0}, RateCase{2, 352800.0}));
+                                             RateCase{0, 192000.0}, RateCase{1, 384000.0}, RateCase{2, 352800.0}),
+                          [] (const auto& caseInfo) {
+                              return tapeTypeName (caseInfo.param.type) + "At" + test_names::rate (caseInfo.param.rate);
+                          });
 
 class TapeCascadeNoise : public ::testing::TestWithParam<RateCase>
 {
@@ -240,7 +245,8 @@ TEST_P (TapeDynamics, CompressorTimingIsTheSameAtEveryRate)
         EXPECT_NEAR (at192k[i], at48k[i], 0.25) << "type " << type << ", window " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P (Types, TapeDynamics, ::testing::Values (0, 1, 2));
+INSTANTIATE_TEST_SUITE_P (Types, TapeDynamics, ::testing::Values (0, 1, 2),
+                          [] (const auto& caseInfo) { return tapeTypeName (caseInfo.param); });
 
 TEST (TapeModule, HugeNegativeInputKeepsTheCompressorFinite)
 {

@@ -3,6 +3,7 @@
 // Signals and measurements shared by the tests: sines, impulses, single-frequency magnitudes
 // (Goertzel / DFT of an impulse response), RMS, finiteness, and a prepared processor.
 
+#include "TestNames.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>

@@ -75,7 +75,14 @@ INSTANTIATE_TEST_SUITE_P (Settings, WidthResponse,
                                              WidthCase{44100.0, 200.0f, true, 300.0},
                                              WidthCase{96000.0, 50.0f, false, 120.0},
                                              WidthCase{192000.0, 150.0f, true, 20.0},
-                                             WidthCase{48000.0, 0.0f, true, 500.0}));
+                                             WidthCase{48000.0, 0.0f, true, 500.0}),
+                          [] (const auto& caseInfo)
+                          {
+                              const auto& c = caseInfo.param;
+                              return test_names::rate (c.sampleRate) + "Amount" + test_names::number (c.amount) +
+                                     (c.bassMono ? "BassMonoBelow" + test_names::number (c.monoFrequency) + "Hz"
+                                                 : std::string ("BassStereo"));
+                          });
 
 TEST (Width, AtFullAmountWithoutBassMonoReturnsTheChannels)
 {
@@ -145,7 +152,13 @@ TEST_P (LoPassResponse, IsTheResonantLowPassOfItsQ)
 
 INSTANTIATE_TEST_SUITE_P (Settings, LoPassResponse,
                           ::testing::Values (LoPassCase{48000.0, 500.0f, 0.0f}, LoPassCase{44100.0, 40.0f, 100.0f},
-                                             LoPassCase{96000.0, 2000.0f, 20.0f}, LoPassCase{192000.0, 150.0f, 60.0f}));
+                                             LoPassCase{96000.0, 2000.0f, 20.0f}, LoPassCase{192000.0, 150.0f, 60.0f}),
+                          [] (const auto& caseInfo)
+                          {
+                              const auto& c = caseInfo.param;
+                              return test_names::rate (c.sampleRate) + "At" + test_names::number (c.frequency) +
+                                     "HzResonance" + test_names::number (c.resonance);
+                          });
 
 TEST (LoPass, StereoBlockAfterAMonoPreparationFiltersBothChannels)
 {
@@ -200,6 +213,13 @@ struct LowFilterCase
     float gainDb, frequency, q;
 };
 
+std::string lowFilterCaseName (const ::testing::TestParamInfo<LowFilterCase>& info)
+{
+    const auto& c = info.param;
+    return test_names::rate (c.sampleRate) + "At" + test_names::number (c.frequency) + "Hz" +
+           test_names::number (c.gainDb) + "dBQ" + test_names::number (c.q);
+}
+
 class LoShelfResponse : public ::testing::TestWithParam<LowFilterCase>
 {
 };
@@ -230,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P (Settings, LoShelfResponse,
                           ::testing::Values (LowFilterCase{48000.0, 12.0f, 100.0f, 0},
                                              LowFilterCase{44100.0, -12.0f, 30.0f, 0},
                                              LowFilterCase{96000.0, 5.0f, 300.0f, 0},
-                                             LowFilterCase{192000.0, -3.0f, 60.0f, 0}));
+                                             LowFilterCase{192000.0, -3.0f, 60.0f, 0}),
+                          lowFilterCaseName);
 
 class LoBandResponse : public ::testing::TestWithParam<LowFilterCase>
 {
@@ -266,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P (Settings, LoBandResponse,
                           ::testing::Values (LowFilterCase{48000.0, 12.0f, 30.0f, 3.0f},
                                              LowFilterCase{44100.0, -12.0f, 80.0f, 0.7f},
                                              LowFilterCase{96000.0, 6.0f, 500.0f, 0.3f},
-                                             LowFilterCase{192000.0, -4.0f, 200.0f, 1.5f}));
+                                             LowFilterCase{192000.0, -4.0f, 200.0f, 1.5f}),
+                          lowFilterCaseName);
 
 TEST (LowFilters, AtZeroDecibelsPassTheSignalUnchanged)
 {

@@ -178,15 +178,15 @@ TEST_P (AudioThreadAllocationTest, ProcessBlockNeitherAllocatesNorLocksWithEvery
     ::testing::Test::RecordProperty ("rubberBandFirstBlockAllocations", (int) firstBlocks.size());
 }
 
-INSTANTIATE_TEST_SUITE_P (RatesBlocksAndOversampling, AudioThreadAllocationTest,
+INSTANTIATE_TEST_SUITE_P (Settings, AudioThreadAllocationTest,
                           ::testing::Values (AllocationCase{44100.0, 64, 0}, AllocationCase{48000.0, 512, 0},
                                              AllocationCase{96000.0, 512, 0}, AllocationCase{48000.0, 64, 3},
                                              AllocationCase{44100.0, 512, 3}, AllocationCase{96000.0, 128, 3}),
                           [] (const auto& testInfo)
                           {
                               const auto& c = testInfo.param;
-                              return std::to_string ((int) c.sampleRate) + "Hz_block" + std::to_string (c.blockSize) +
-                                     "_oversample" + std::to_string (c.oversample);
+                              return test_names::rate (c.sampleRate) + "Block" + std::to_string (c.blockSize) +
+                                     test_names::oversampling (c.oversample);
                           });
 
 TEST (MidiLearnAudioThread, MappedControllersAndCaptureNeitherAllocateNorLock)

@@ -16,7 +16,19 @@ extern "C"
     void* __libc_realloc (void*, size_t);
     void* __libc_memalign (size_t, size_t);
     void __libc_free (void*);
+
+    // Replaced below. Its own header, <malloc.h>, is left out: it would clash with the replacement.
+    void* memalign (size_t, size_t);
 }
+
+#if ! defined(__cpp_sized_deallocation)
+// <new> declares the sized forms only when the compiler passes sizes to delete (clang leaves
+// that off by default); they are replaced below all the same, for a compiler that does.
+void operator delete (void*, size_t) noexcept;
+void operator delete[] (void*, size_t) noexcept;
+void operator delete (void*, size_t, std::align_val_t) noexcept;
+void operator delete[] (void*, size_t, std::align_val_t) noexcept;
+#endif
 
 namespace
 {

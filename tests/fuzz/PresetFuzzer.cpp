@@ -4,6 +4,9 @@
 
 #include <juce_events/juce_events.h>
 
+// libFuzzer's entry point, called for every input; libFuzzer ships no header that declares it.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // Never shut down: the fuzzer ends with exit(), where JUCE's own statics may already be gone.

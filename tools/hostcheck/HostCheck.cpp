@@ -243,7 +243,7 @@ private:
     /** A prepared stereo instance, every module on when asked; null plug-in when it failed to load. */
     Session start (double rate, int block, bool modulesOn, int seed)
     {
-        Session session{create (rate, block), rate, juce::Random (seed)};
+        Session session{create (rate, block), rate, juce::Random (seed), {}, {}};
         if (session.plugin != nullptr)
         {
             if (modulesOn)
