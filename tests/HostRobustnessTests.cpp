@@ -4,6 +4,8 @@
 
 #include "TestHelpers.h"
 
+#include "state/PresetManager.h"
+
 #include <atomic>
 #include <thread>
 
@@ -123,3 +125,107 @@ TEST (ProcessorThreads, ParameterAndStateCallsFromOtherThreadsWhileProcessing)
     EXPECT_GT (parameterWrites.load(), 0);
     EXPECT_GE (stateCalls.load(), 20);
 }
+
+namespace
+{
+/** Runs a function to its end on a thread with a 512 KiB stack, as many hosts' worker threads have. */
+void onSmallStackThread (std::function<void()> function)
+{
+    struct SmallStackThread final : juce::Thread
+    {
+        explicit SmallStackThread (std::function<void()> f) : juce::Thread ("512 KiB stack", 512 * 1024), body (f) {}
+        void run() override { body(); }
+        std::function<void()> body;
+    };
+
+    SmallStackThread thread (std::move (function));
+    ASSERT_TRUE (thread.startThread());
+    thread.waitForThreadToExit (-1);
+}
+
+/** A root holding a PARAM that sets "mix" to 25 and, beside it, a chain of elements reaching the
+    given depth (the root counts as 1): closed ones, or opened only, the shortest text per level. */
+juce::String nestedDocument (const juce::String& root, int depth, bool closed)
+{
+    juce::MemoryOutputStream out;
+    out << "<" << root << " presetName=\"Deep\"><PARAM id=\"mix\" value=\"25\"/>";
+    for (int level = 2; level <= depth; ++level)
+        out << "<a>";
+    if (closed)
+        for (int level = 2; level <= depth; ++level)
+            out << "</a>";
+    out << "</" << root << ">";
+    return out.toString();
+}
+
+struct NestingCase
+{
+    const char* name;
+    int depth;
+    bool closed;
+    bool accepted;
+};
+
+class DeeplyNestedInput : public ::testing::TestWithParam<NestingCase>
+{
+};
+} // namespace
+
+// A state block or preset file nested thousands of levels deep must neither crash a host thread
+// (JUCE's parser descends once per level) nor change anything; at most 16 levels are read.
+TEST_P (DeeplyNestedInput, IsRefusedOnASmallStackWithoutHarm)
+{
+    const auto [name, depth, closed, accepted] = GetParam();
+    juce::ignoreUnused (name);
+
+    // Reads the input on a small stack; then the input took effect, or nothing changed at all.
+    const auto check = [accepted = accepted] (QLMorvaneBassBoosterAudioProcessor& processor,
+                                              std::function<void()> readInput, const char* what)
+    {
+        juce::MemoryBlock before, after;
+        processor.getStateInformation (before);
+        onSmallStackThread (std::move (readInput));
+        processor.getStateInformation (after);
+        if (accepted)
+            EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("mix")->load(), 25.0f) << what;
+        else
+            EXPECT_EQ (after, before) << "a refused " << what << " changed the state";
+    };
+
+    QLMorvaneBassBoosterAudioProcessor processor;
+    setParameter (processor, "mix", 60.0f);
+    juce::MemoryBlock block;
+    {
+        const auto text = nestedDocument ("PARAMETERS", depth, closed);
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+    }
+    check (
+        processor, [&] { processor.setStateInformation (block.getData(), (int) block.getSize()); }, "state block");
+
+    // The same document as a user preset file, loaded through the preset manager.
+    QLMorvaneBassBoosterAudioProcessor other;
+    setParameter (other, "mix", 60.0f);
+    juce::TemporaryFile documents;
+    ASSERT_TRUE (documents.getFile().createDirectory());
+    PresetManager presets (other, documents.getFile());
+    const auto file = documents.getFile().getChildFile ("Deep.mozr");
+    ASSERT_TRUE (file.replaceWithText (nestedDocument ("PARAMS", depth, closed)));
+    bool loaded = ! accepted;
+    check (
+        other, [&] { loaded = presets.loadPresetFromFile (file); }, "preset file");
+    EXPECT_EQ (loaded, accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P (Depths, DeeplyNestedInput,
+                          ::testing::Values (NestingCase{"SixteenLevelsAreRead", 16, true, true},
+                                             NestingCase{"SeventeenLevels", 17, true, false},
+                                             NestingCase{"TwoThousandClosedLevels", 2000, true, false},
+                                             NestingCase{"EightyThousandOpenedLevelsWithinTheSizeCap", 80000, false,
+                                                         false},
+                                             NestingCase{"HundredThousandClosedLevels", 100000, true, false}),
+                          [] (const ::testing::TestParamInfo<NestingCase>& testInfo)
+                          { return std::string (testInfo.param.name); });

@@ -33,8 +33,43 @@ INSTANTIATE_TEST_SUITE_P (
         ScreenCase{"instructionInsideTag", "<A><B i\xc3\xbf<?x?>8=\"m\"/></A>", false},
         ScreenCase{"instructionAfterRoot", "<PARAMS/><?x y?>", false},
         ScreenCase{"unclosedDeclaration", "<?xml version=\"1.0\" <PARAMS/>", false},
-        ScreenCase{"invalidUtf8", "<PARAMS a=\"\xff\xfe\"/>", false}, ScreenCase{"malformed", "<PARAMS><PARAM", false}),
+        ScreenCase{"invalidUtf8", "<PARAMS a=\"\xff\xfe\"/>", false}, ScreenCase{"malformed", "<PARAMS><PARAM", false},
+        ScreenCase{"referencesCommentsAndCharacterData",
+                   "<PARAMS a=\"&amp;&#10;&#x41;&QUOT;\">x &lt; y<!-- <b> --><![CDATA[<c>]]></PARAMS>", true},
+        ScreenCase{"unquotedValue", "<PARAMS a=b><PARAM/></PARAMS>", false},
+        ScreenCase{"lessThanInValue", "<PARAMS a=\"<b>\"/>", false},
+        ScreenCase{"unknownEntity", "<PARAMS>&foo;</PARAMS>", false},
+        ScreenCase{"referenceRunningPastItsQuote", "<PARAMS a=\"&#x\"b\" ><c><c/></c></PARAMS>", false},
+        ScreenCase{"commentLeftOpen", "<PARAMS><!-- x </PARAMS>", false},
+        ScreenCase{"slashWithoutGreaterThan", "<PARAMS/ >", false},
+        ScreenCase{"moreClosedThanOpened", "<PARAMS></PARAMS></PARAMS>", false}),
     [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+// Nesting is counted per level, not per element: 16 levels are read, 17 are not, and any number
+// of siblings is fine.
+TEST (SafeXml, NestingDeeperThanSixteenLevelsIsRefused)
+{
+    const auto nested = [] (int depth)
+    {
+        juce::String text;
+        for (int level = 0; level < depth; ++level)
+            text << "<a b=\"1\">";
+        for (int level = 0; level < depth; ++level)
+            text << "</a>";
+        return text;
+    };
+
+    EXPECT_EQ (maxUntrustedXmlDepth, 16);
+    EXPECT_NE (parseUntrustedXml (nested (16)), nullptr);
+    EXPECT_EQ (parseUntrustedXml (nested (17)), nullptr);
+    EXPECT_EQ (parseUntrustedXml (nested (5000)), nullptr);
+
+    juce::String siblings ("<PARAMS>");
+    for (int i = 0; i < 5000; ++i)
+        siblings << "<PARAM id=\"x\" value=\"1\"/><b></b>";
+    siblings << "</PARAMS>";
+    EXPECT_NE (parseUntrustedXml (siblings), nullptr);
+}
 
 TEST (SafeXml, FiniteNumbersOnly)
 {
