@@ -53,6 +53,41 @@ TEST_P (ShifterDelayTest, NoteArrivesAtTheReportedLatencyWithoutGaps)
     EXPECT_GT (rms (output), 0.1 * rms (input));
 }
 
+// Holding input back moves the stretcher's work to the next call and nothing else: with it held
+// at every call that would run a frame (as long as there is room), the output is the same sample
+// for sample, with no gap.
+TEST_P (ShifterDelayTest, HoldingBackLeavesTheOutputUnchanged)
+{
+    const auto [rate, scale, high] = GetParam();
+    FastRubberBandPitchShifter plain (rate, 2, scale, high), holding (rate, 2, scale, high);
+    const auto input = bassNoteBump (rate, rate * 2);
+    const int block = 64;
+
+    std::vector<float> outPlain (input.size()), outHolding (input.size()), scratch (2 * (size_t) block);
+    int held = 0;
+    for (size_t start = 0; start + block <= input.size(); start += block)
+    {
+        const float* in[] = {input.data() + start, input.data() + start};
+        float* out[] = {outPlain.data() + start, scratch.data()};
+        plain.process (in, out, block);
+
+        float* outH[] = {outHolding.data() + start, scratch.data() + block};
+        if (holding.wouldRunFrame (block) && holding.canHoldBack (block))
+        {
+            holding.processHoldingBack (in, outH, block);
+            ++held;
+        }
+        else
+        {
+            holding.process (in, outH, block);
+        }
+    }
+
+    EXPECT_GT (held, 10);
+    EXPECT_EQ (holding.getShortfallSamples(), 0);
+    EXPECT_EQ (outHolding, outPlain);
+}
+
 INSTANTIATE_TEST_SUITE_P (Rates, ShifterDelayTest,
                           ::testing::Values (ShifterCase{22050, 0.5f, true}, ShifterCase{44100, 0.5f, false},
                                              ShifterCase{44100, 0.25f, false}, ShifterCase{48000, 0.5f, true},

@@ -86,7 +86,7 @@ void BassStackModule::process (juce::AudioBuffer<float>& buffer, int numSamples)
     {
         auto* data = buffer.getWritePointer (c);
         for (int i = 0; i < n; ++i)
-            if (!std::isfinite (data[i]))
+            if (! std::isfinite (data[i]))
                 data[i] = 0.0f;
     }
 
@@ -104,10 +104,25 @@ void BassStackModule::process (juce::AudioBuffer<float>& buffer, int numSamples)
         layerOctaveDown2.clear (c, 0, n);
     }
 
-    shifterOctaveDown1->process (layerOctaveDown1.getArrayOfReadPointers(), layerOctaveDown1.getArrayOfWritePointers(),
-                                 n);
-    shifterOctaveDown2->process (layerOctaveDown2.getArrayOfReadPointers(), layerOctaveDown2.getArrayOfWritePointers(),
-                                 n);
+    // Each stretcher runs a frame of its work every few hundred samples, at its own pace. Where
+    // both would run theirs in this block, one holds its input back a block (the two-octave one
+    // first, whose rings have the larger margin), so their bursts never add up in one small host
+    // block; its output still comes from its rings in step, so latency and alignment hold.
+    bool holdDown1 = false, holdDown2 = false;
+    if (shifterOctaveDown1->wouldRunFrame (n) && shifterOctaveDown2->wouldRunFrame (n))
+    {
+        holdDown2 = shifterOctaveDown2->canHoldBack (n);
+        holdDown1 = ! holdDown2 && shifterOctaveDown1->canHoldBack (n);
+    }
+    auto shift = [n] (FastRubberBandPitchShifter& shifter, juce::AudioBuffer<float>& layer, bool holdBack)
+    {
+        if (holdBack)
+            shifter.processHoldingBack (layer.getArrayOfReadPointers(), layer.getArrayOfWritePointers(), n);
+        else
+            shifter.process (layer.getArrayOfReadPointers(), layer.getArrayOfWritePointers(), n);
+    };
+    shift (*shifterOctaveDown1, layerOctaveDown1, holdDown1);
+    shift (*shifterOctaveDown2, layerOctaveDown2, holdDown2);
 
     delayChannels (inputDelay, buffer, count, n);
     if (latencyOctaveDown1 < latencySamples)

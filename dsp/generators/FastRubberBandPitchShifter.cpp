@@ -138,6 +138,13 @@ FastRubberBandPitchShifter::FastRubberBandPitchShifter (int rate, size_t channel
     outputPointers.assign (numChannels, nullptr);
     retrievePointers.assign (numChannels, nullptr);
 
+    // Holding back delays the stretcher's output by as much; a small share of the start pad and
+    // delay, well inside the margin the primed zeros leave over its steady-state lag, keeps every
+    // read whole.
+    holdCapacity = (int) ((startPad + startDelay) / 16);
+    heldInput.assign (numChannels, std::vector<float> ((size_t) holdCapacity, 0.0f));
+    heldPointers.assign (numChannels, nullptr);
+
     buildRings();
     reset();
 }
@@ -221,6 +228,48 @@ void FastRubberBandPitchShifter::reset()
     }
 
     shortfallSamples = 0;
+    heldSamples = 0;
+    sinceLastFrame = 0;
+}
+
+bool FastRubberBandPitchShifter::wouldRunFrame (int numSamples) const noexcept
+{
+    if (stretcher == nullptr)
+        return false;
+    try
+    {
+        // In real-time mode the stretcher asks for its whole hop however much of it it holds;
+        // it runs a frame once that much has arrived since its last output.
+        return sinceLastFrame + heldSamples + numSamples >= (int) stretcher->getSamplesRequired();
+    }
+    catch (...)
+    {
+        return true;
+    }
+}
+
+void FastRubberBandPitchShifter::processHoldingBack (const float* const* inputs, float* const* outputs,
+                                                     int numSamples) noexcept
+{
+    if (inputs == nullptr || outputs == nullptr || numSamples <= 0 || ! canHoldBack (numSamples))
+    {
+        process (inputs, outputs, numSamples);
+        return;
+    }
+
+    ranFrame = false;
+    // The input is copied before the outputs are written: they may be the same buffers.
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        auto* held = heldInput[c].data() + heldSamples;
+        if (inputs[c] != nullptr)
+            std::copy (inputs[c], inputs[c] + numSamples, held);
+        else
+            std::fill_n (held, numSamples, 0.0f);
+        outputPointers[c] = outputs[c];
+    }
+    heldSamples += numSamples;
+    readOutput (numSamples, 0);
 }
 
 void FastRubberBandPitchShifter::process (const float* const* inputs, float* const* outputs, int numSamples) noexcept
@@ -228,6 +277,7 @@ void FastRubberBandPitchShifter::process (const float* const* inputs, float* con
     if (inputs != nullptr && outputs == nullptr)
         return;
 
+    ranFrame = false;
     if (inputs != nullptr && numSamples > 0 && stretcher != nullptr)
     {
         for (size_t c = 0; c < numChannels; ++c)
@@ -264,6 +314,27 @@ void FastRubberBandPitchShifter::processChunk (int n, int offset) noexcept
     if (stretcher == nullptr || n <= 0)
         return;
 
+    if (heldSamples > 0)
+    {
+        for (size_t c = 0; c < numChannels; ++c)
+            heldPointers[c] = heldInput[c].data();
+        const int held = heldSamples;
+        heldSamples = 0;
+        feed (heldPointers.data(), held);
+    }
+
+    for (size_t c = 0; c < numChannels; ++c)
+        workPointers[c] = inputPointers[c] != nullptr ? inputPointers[c] + offset : silentInput.data();
+    // feed() moves its own pointers on, so it works on a copy.
+    for (size_t c = 0; c < numChannels; ++c)
+        heldPointers[c] = workPointers[c];
+    feed (heldPointers.data(), n);
+
+    readOutput (n, offset);
+}
+
+void FastRubberBandPitchShifter::feed (const float* const* channels, int n) noexcept
+{
     int fed = 0;
     while (fed < n)
     {
@@ -282,7 +353,7 @@ void FastRubberBandPitchShifter::processChunk (int n, int offset) noexcept
             piece = std::min (n - fed, 64);
 
         for (size_t c = 0; c < numChannels; ++c)
-            workPointers[c] = inputPointers[c] != nullptr ? inputPointers[c] + offset + fed : silentInput.data();
+            workPointers[c] = channels[c] + fed;
 
         try
         {
@@ -303,6 +374,17 @@ void FastRubberBandPitchShifter::processChunk (int n, int offset) noexcept
         catch (...)
         {
             continue;
+        }
+
+        // Output appears only when a frame has run.
+        if (available > 0)
+        {
+            ranFrame = true;
+            sinceLastFrame = 0;
+        }
+        else
+        {
+            sinceLastFrame += piece;
         }
 
         // Drain what is ready; a ring that is full leaves the rest in the stretcher.
@@ -327,7 +409,10 @@ void FastRubberBandPitchShifter::processChunk (int n, int offset) noexcept
             }
         }
     }
+}
 
+void FastRubberBandPitchShifter::readOutput (int n, int offset) noexcept
+{
     for (size_t c = 0; c < numChannels; ++c)
     {
         float* out = outputPointers[c];

@@ -49,6 +49,23 @@ public:
     /** The stretcher options for a quality and rate (RubberBandStretcher::Options). */
     static int optionsFor (bool highQuality, int sampleRate) noexcept;
 
+    /** True when feeding numSamples more (after any held back) would make the stretcher run a
+        frame of its work: the burst that costs far more than the calls between. */
+    bool wouldRunFrame (int numSamples) const noexcept;
+
+    /** True when numSamples more can be held back without the rings running dry. */
+    bool canHoldBack (int numSamples) const noexcept { return heldSamples + numSamples <= holdCapacity; }
+
+    /** Like process(), but the input is kept to be fed first by the next call of process(): the
+        output still comes from the rings in step, so the latency and the output are those of
+        process(); only the stretcher's work moves to the next call. Needs canHoldBack. */
+    void processHoldingBack (const float* const* inputs, float* const* outputs, int numSamples) noexcept;
+
+    int getHeldSamples() const noexcept { return heldSamples; }
+
+    /** Whether the last call of process() or processHoldingBack() made the stretcher run a frame. */
+    bool lastCallRanFrame() const noexcept { return ranFrame; }
+
     /** Samples of silence written because a ring ran dry since the last reset. */
     long long getShortfallSamples() const noexcept { return shortfallSamples; }
 
@@ -70,6 +87,8 @@ private:
     };
 
     void processChunk (int n, int offset) noexcept;
+    void feed (const float* const* channels, int n) noexcept;
+    void readOutput (int n, int offset) noexcept;
     size_t warmUp();
     void buildRings();
 
@@ -91,4 +110,12 @@ private:
     size_t startDelay = 0;
     size_t primeLength = 0;
     long long shortfallSamples = 0;
+
+    // Input held back by processHoldingBack, fed before the next call's own.
+    std::vector<std::vector<float>> heldInput;
+    std::vector<const float*> heldPointers;
+    int heldSamples = 0;
+    int holdCapacity = 0;
+    bool ranFrame = false;
+    int sinceLastFrame = 0; // samples fed since the stretcher last gave output
 };
