@@ -32,6 +32,7 @@ QLMorvaneBassBoosterAudioProcessorEditor::~QLMorvaneBassBoosterAudioProcessorEdi
 {
     // MIDI learn may hold a callback into this editor.
     audioProcessor.midiLearnManager.onStateChanged = nullptr;
+    endMidiLearnOnClose();
 
     for (auto& knob : moduleSliders)
         knob.setLookAndFeel (nullptr);
@@ -105,6 +106,7 @@ void QLMorvaneBassBoosterAudioProcessorEditor::buildUi()
     createAttachments();
     createFxPageControls();
     setupGlobalButtons();
+    finishValueLabels();
     updateControlVisibility();
     updateHoverLabelVisibility();
 

@@ -75,7 +75,8 @@ public:
     // MIDI learn.
     void startMidiLearn();
     void clearMidiMappings();
-    juce::String findParameterForControl (juce::Component*) const;
+    /** The parameter of the visible control under a point of the editor, empty when none. */
+    juce::String findParameterForControl (juce::Point<int>) const;
 
     /** After the preset bar loaded, stepped or reset a preset. */
     void onTaskbarPresetChanged();
@@ -104,6 +105,18 @@ private:
     void setHoverLabelScale (size_t index, float scale);
     void refreshHoverLabelFor (juce::Slider*);
     void updateLevelsAndViewValues();
+    /** After the attachments: the monoFreq label and slider, and every knob label's first text. */
+    void finishValueLabels();
+    void updateGlobalValueLabel (juce::Label&, const juce::String& parameterId);
+    void applyGlobalValueText (juce::Label&, const juce::String& parameterId);
+    void applyMonoFreqText();
+    void onMonoFreqSliderChanged();
+
+    // Steps of MIDI learn.
+    void handleMidiLearnStateChange();
+    juce::String onGetParameterName (const juce::String& parameterId) const;
+    /** Ends a learn the overlay still waits on, so the next controller is not swallowed. */
+    void endMidiLearnOnClose();
 
     // Steps of the global and module buttons and the module popup.
     void setupModuleButtons();
@@ -139,6 +152,11 @@ private:
     juce::AudioProcessorValueTreeState& valueTreeState;
     QLMorvaneBassBoosterAudioProcessor& audioProcessor;
     const std::atomic<float>* pageNumValue = nullptr;
+    // The values the value texts read, cached once in buildUi.
+    const std::atomic<float>* inputValue = nullptr;
+    const std::atomic<float>* mixValue = nullptr;
+    const std::atomic<float>* outputValue = nullptr;
+    const std::atomic<float>* monoFreqValue = nullptr;
     bool uiBuilt = false;
 
     juce::Image skinImage, textBaseImage, textMain2FxImage, globalControlsTextImage;

@@ -2,10 +2,19 @@
 
 #include "editor/PluginEditor.h"
 
-/** Makes the bar a visible child and installs its three callbacks: onMidiLearn calls
-    startMidiLearn, onClearMidiMappings clearMidiMappings, onPresetChanged onTaskbarPresetChanged.
-    Until the bar is built there is none, and every use of `taskbar` skips it. */
-void QLMorvaneBassBoosterAudioProcessorEditor::createTaskbar() {}
+#include "editor/presetbar/TaskbarComponent.h"
 
-/** Hands the drawing scale to the bar's LookAndFeels (the bar's setLookAndFeelScale). */
-void QLMorvaneBassBoosterAudioProcessorEditor::setPresetBarScale (float) {}
+void QLMorvaneBassBoosterAudioProcessorEditor::createTaskbar()
+{
+    taskbar = OwnedChild<TaskbarComponent>::make (audioProcessor, valueTreeState);
+    addAndMakeVisible (*taskbar);
+    taskbar->onMidiLearn = [this] { startMidiLearn(); };
+    taskbar->onClearMidiMappings = [this] { clearMidiMappings(); };
+    taskbar->onPresetChanged = [this] { onTaskbarPresetChanged(); };
+}
+
+void QLMorvaneBassBoosterAudioProcessorEditor::setPresetBarScale (float scale)
+{
+    if (taskbar != nullptr)
+        taskbar->setLookAndFeelScale (scale);
+}

@@ -4,6 +4,9 @@
 // gesture counting, simulated mouse drags, button clicks and pixel reads of snapshots.
 
 #include "editor/PluginEditor.h"
+#include "editor/controls/HoverLabel.h"
+#include "editor/midilearn/MidiLearnOverlay.h"
+#include "editor/presetbar/TaskbarComponent.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,18 @@ struct EditorTestAccess
     static void updateChoiceButtonText (Editor& e, juce::Button& b, const juce::String& id)
     {
         e.updateChoiceButtonText (b, id);
+    }
+    static juce::Label& inputValueLabel (Editor& e) { return e.inputValueLabel; }
+    static juce::Label& mixValueLabel (Editor& e) { return e.mixValueLabel; }
+    static juce::Label& outputValueLabel (Editor& e) { return e.outputValueLabel; }
+    static juce::Label& monoFreqLabel (Editor& e) { return e.monoFreqLabel; }
+    static std::vector<OwnedChild<HoverLabel>>& hoverLabels (Editor& e) { return e.hoverLabels; }
+    static std::vector<juce::Rectangle<float>>& hoverLabelBounds (Editor& e) { return e.hoverLabelBounds; }
+    static TaskbarComponent* taskbar (Editor& e) { return e.taskbar.get(); }
+    static MidiLearnOverlay* midiLearnOverlay (Editor& e) { return e.midiLearnOverlay.get(); }
+    static juce::String findParameterForControl (const Editor& e, juce::Point<int> p)
+    {
+        return e.findParameterForControl (p);
     }
 
     /** The slider bound to a parameter: a fixed knob, an FX-page knob or a horizontal slider. */
@@ -292,5 +307,61 @@ inline juce::Image solidImage (juce::Colour colour, int width = 64, int height =
 inline juce::Image snapshotOf (juce::Component& component)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+}
+/** Runs every message posted so far, however long the machine takes: a marker posted now runs
+    after them, and the loop waits for it. */
+inline void dispatchPendingMessages()
+{
+    auto reached = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    while (! *reached)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+/** A press of the left button at a point of the component, without a drag. */
+inline juce::MouseEvent clickEventAt (juce::Component& component, juce::Point<int> point)
+{
+    return mouseEventAt (component, point.toFloat(), point.toFloat(), false);
+}
+
+/** Replaces the text of a label's open editor, as the user's typing leaves it. Headless, a text
+    editor never holds the keyboard focus, so typing key by key would read as a focus loss. */
+inline void typeInto (juce::Label& label, const juce::String& text)
+{
+    if (auto* textEditor = label.getCurrentTextEditor())
+        textEditor->setText (text, false);
+}
+
+/** Presses a key in a label's open editor and lets the editor's posted reaction run. */
+inline void pressKey (juce::Label& label, int keyCode)
+{
+    if (auto* textEditor = label.getCurrentTextEditor())
+        textEditor->keyPressed (juce::KeyPress (keyCode));
+    dispatchPendingMessages();
+}
+
+/** How the user leaves a label's open editor. */
+enum class EditEnd
+{
+    returnKey,
+    escapeKey,
+    focusLoss
+};
+
+/** Types text into a label's open editor (null: leaves the shown text) and leaves it. */
+inline void finishEdit (juce::Label& label, const char* typed, EditEnd end)
+{
+    if (end == EditEnd::focusLoss)
+    {
+        // Headless the editor never has the focus, so a text change reads as the focus leaving.
+        if (auto* textEditor = label.getCurrentTextEditor())
+            textEditor->setText (typed != nullptr ? typed : "", true);
+        dispatchPendingMessages();
+        return;
+    }
+
+    if (typed != nullptr)
+        typeInto (label, typed);
+    pressKey (label, end == EditEnd::returnKey ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey);
 }
 } // namespace editor_testing

@@ -1,0 +1,303 @@
+#include "TaskbarComponent.h"
+
+#include "editor/layout/PresetBarLayout.h"
+#include "processor/PluginProcessor.h"
+#include "state/PresetManager.h"
+
+#ifndef MORVANE_COMPANY_WEBSITE
+#error "MORVANE_COMPANY_WEBSITE must name the maker's web page"
+#endif
+
+namespace
+{
+const juce::Identifier presetIndexProperty{"presetIndex"};
+} // namespace
+
+TaskbarComponent::TaskbarComponent (QLMorvaneBassBoosterAudioProcessor& p, juce::AudioProcessorValueTreeState& state,
+                                    const juce::File& documents) :
+    processor (p), parameters (state), documentsFolder (documents)
+{
+    createPresetManager();
+
+    burgerLookAndFeel = std::make_unique<BurgerMenuButtonLookAndFeel>();
+    saveButtonLookAndFeel = std::make_unique<PresetSaveButtonLookAndFeel>();
+    dropdownLookAndFeel = std::make_unique<PresetDropdownLookAndFeel>();
+    navButtonLookAndFeel = std::make_unique<PresetNavButtonLookAndFeel>();
+    burgerButton.setLookAndFeel (burgerLookAndFeel.get());
+    saveButton.setLookAndFeel (saveButtonLookAndFeel.get());
+    presetComboBox.setLookAndFeel (dropdownLookAndFeel.get());
+    prevButton.setLookAndFeel (navButtonLookAndFeel.get());
+    nextButton.setLookAndFeel (navButtonLookAndFeel.get());
+
+    for (juce::Component* control :
+         std::initializer_list<juce::Component*>{&burgerButton, &saveButton, &presetComboBox, &prevButton, &nextButton})
+        control->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    burgerButton.onClick = [this] { showBurgerMenu(); };
+    saveButton.onClick = [this] { showSavePresetDialog(); };
+    presetComboBox.onChange = [this] { onPresetChosen(); };
+    prevButton.onClick = [this]
+    {
+        presetManager->loadPreviousPreset();
+        afterPresetLoad();
+    };
+    nextButton.onClick = [this]
+    {
+        presetManager->loadNextPreset();
+        afterPresetLoad();
+    };
+
+    for (juce::Component* control :
+         std::initializer_list<juce::Component*>{&burgerButton, &saveButton, &presetComboBox, &prevButton, &nextButton})
+        addAndMakeVisible (control);
+
+    refreshPresetList();
+    parameters.state.addListener (this);
+}
+
+TaskbarComponent::~TaskbarComponent()
+{
+    parameters.state.removeListener (this);
+    cancelPendingUpdate();
+
+    for (juce::Component* control :
+         std::initializer_list<juce::Component*>{&burgerButton, &saveButton, &presetComboBox, &prevButton, &nextButton})
+        control->setLookAndFeel (nullptr);
+}
+
+void TaskbarComponent::createPresetManager()
+{
+    presetManager = std::make_unique<PresetManager> (processor, documentsFolder);
+    presetManager->setCurrentPreset ((int) parameters.state.getProperty (presetIndexProperty, -1));
+}
+
+void TaskbarComponent::resized()
+{
+    using PresetBarLayout::Control;
+    const int w = getWidth(), h = getHeight();
+    burgerButton.setBounds (PresetBarLayout::place (Control::menu, w, h));
+    saveButton.setBounds (PresetBarLayout::place (Control::save, w, h));
+    presetComboBox.setBounds (PresetBarLayout::place (Control::presetName, w, h));
+    prevButton.setBounds (PresetBarLayout::place (Control::previous, w, h));
+    nextButton.setBounds (PresetBarLayout::place (Control::next, w, h));
+}
+
+void TaskbarComponent::refreshPresetList()
+{
+    if (presetManager == nullptr)
+        return;
+
+    presetComboBox.clear (juce::dontSendNotification);
+
+    const auto names = presetManager->getPresetNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].isNotEmpty())
+            presetComboBox.addItem (names[i], i + 1);
+
+    const int current = presetManager->getCurrentPresetIndex();
+    if (current < 0)
+        presetComboBox.setText (presetManager->getCurrentPresetName(), juce::dontSendNotification);
+    else
+        presetComboBox.setSelectedId (current + 1, juce::dontSendNotification);
+}
+
+void TaskbarComponent::setLookAndFeelScale (float scale)
+{
+    for (ScaledPresetBarLookAndFeel* barLookAndFeel :
+         std::initializer_list<ScaledPresetBarLookAndFeel*>{burgerLookAndFeel.get(), saveButtonLookAndFeel.get(),
+                                                            dropdownLookAndFeel.get(), navButtonLookAndFeel.get()})
+        if (barLookAndFeel != nullptr)
+            barLookAndFeel->setScale (scale);
+
+    // The name's font follows the scale at once, not only at the next layout of the combo box.
+    presetComboBox.resized();
+    presetComboBox.repaint();
+}
+
+void TaskbarComponent::onPresetChosen()
+{
+    // Item ids are list positions + 1, so a skipped empty name never shifts the preset loaded.
+    const int index = presetComboBox.getSelectedId() - 1;
+    if (index < 0)
+        return;
+
+    presetManager->loadPreset (index);
+    afterPresetLoad();
+}
+
+void TaskbarComponent::afterPresetLoad()
+{
+    refreshPresetList();
+    notifyPresetChanged();
+}
+
+void TaskbarComponent::notifyPresetChanged()
+{
+    if (onPresetChanged)
+        onPresetChanged();
+}
+
+juce::PopupMenu TaskbarComponent::createBurgerMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (resetItem, "Reset");
+    menu.addSeparator();
+    menu.addItem (savePresetItem, "Save Preset");
+    menu.addItem (loadPresetItem, "Load Preset");
+    menu.addSeparator();
+    menu.addItem (midiLearnItem, "MIDI Learn");
+    menu.addItem (clearMidiMappingsItem, "Clear All MIDI Mappings");
+    menu.addSeparator();
+    menu.addItem (manualItem, "Manual");
+    menu.addItem (helpItem, "Help");
+    menu.addSeparator();
+    menu.addItem (versionItem, "Version " JucePlugin_VersionString, false);
+    return menu;
+}
+
+void TaskbarComponent::showBurgerMenu()
+{
+    auto menu = createBurgerMenu();
+    menu.setLookAndFeel (dropdownLookAndFeel.get());
+
+    juce::Component::SafePointer<TaskbarComponent> safeThis (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&burgerButton).withStandardItemHeight (25),
+                        [safeThis] (int result)
+                        {
+                            if (safeThis != nullptr)
+                                safeThis->handleBurgerMenuResult (result);
+                        });
+}
+
+void TaskbarComponent::handleBurgerMenuResult (int result)
+{
+    switch (result)
+    {
+        case resetItem:
+            presetManager->loadDefaultPreset();
+            afterPresetLoad();
+            break;
+        case savePresetItem: showSavePresetDialog(); break;
+        case loadPresetItem: showLoadPresetDialog(); break;
+        case manualItem:
+        case helpItem: openWebsite(); break;
+        case midiLearnItem:
+            if (onMidiLearn)
+                onMidiLearn();
+            break;
+        case clearMidiMappingsItem:
+            if (onClearMidiMappings)
+                onClearMidiMappings();
+            break;
+        default: break;
+    }
+}
+
+juce::URL TaskbarComponent::getWebsiteUrl() { return juce::URL (MORVANE_COMPANY_WEBSITE); }
+
+void TaskbarComponent::openWebsite()
+{
+    const auto url = getWebsiteUrl();
+    // Only the build's own https address is ever handed to the browser.
+    if (url.getScheme() == "https")
+        url.launchInDefaultBrowser();
+}
+
+void TaskbarComponent::showLoadPresetDialog()
+{
+    fileChooser = std::make_shared<juce::FileChooser> ("Load Preset", presetManager->getPresetFolder(),
+                                                       "*" + presetManager->getPresetExtension(), true);
+
+    juce::Component::SafePointer<TaskbarComponent> safeThis (this);
+    auto chooser = fileChooser;
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [safeThis, chooser] (const juce::FileChooser& finished)
+                              {
+                                  if (safeThis != nullptr)
+                                      safeThis->loadChosenFile (finished.getResult());
+                              });
+}
+
+void TaskbarComponent::loadChosenFile (const juce::File& chosen)
+{
+    if (chosen == juce::File() || ! chosen.existsAsFile() ||
+        ! chosen.hasFileExtension (presetManager->getPresetExtension()))
+        return;
+
+    if (presetManager->loadPresetFromFile (chosen))
+        afterPresetLoad();
+}
+
+void TaskbarComponent::showSavePresetDialog()
+{
+    fileChooser = std::make_shared<juce::FileChooser> ("Save Preset", presetManager->getPresetFolder(),
+                                                       "*" + presetManager->getPresetExtension(), true);
+
+    juce::Component::SafePointer<TaskbarComponent> safeThis (this);
+    auto chooser = fileChooser;
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                                  juce::FileBrowserComponent::warnAboutOverwriting,
+                              [safeThis, chooser] (const juce::FileChooser& finished)
+                              {
+                                  if (safeThis != nullptr)
+                                      safeThis->saveToChosenFile (finished.getResult());
+                              });
+}
+
+void TaskbarComponent::saveToChosenFile (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+
+    const auto target = presetManager->getPresetFileFor (chosen);
+    if (target != chosen && target.existsAsFile())
+    {
+        // The dialog asked about the name it returned, not about the one with the extension.
+        juce::Component::SafePointer<TaskbarComponent> safeThis (this);
+        confirmReplace (target,
+                        [safeThis, target] (bool replace)
+                        {
+                            if (replace && safeThis != nullptr)
+                                safeThis->writePreset (target, true);
+                        });
+        return;
+    }
+
+    // An existing file of exactly the chosen name was confirmed in the dialog itself.
+    writePreset (target, target.existsAsFile());
+}
+
+void TaskbarComponent::writePreset (const juce::File& target, bool replaceExisting)
+{
+    const auto result = presetManager->savePresetToFile (target, replaceExisting);
+    if (result == PresetManager::SaveResult::written || result == PresetManager::SaveResult::overwritten)
+        refreshPresetList();
+}
+
+void TaskbarComponent::confirmReplace (const juce::File& existing, std::function<void (bool)> answer)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::WarningIcon)
+                             .withTitle ("Save Preset")
+                             .withMessage ("A preset called \"" + existing.getFileNameWithoutExtension() +
+                                           "\" already exists. Do you want to replace it?")
+                             .withButton ("Replace")
+                             .withButton ("Cancel")
+                             .withAssociatedComponent (this);
+    juce::AlertWindow::showAsync (options, [answer = std::move (answer)] (int button) { answer (button == 1); });
+}
+
+void TaskbarComponent::valueTreeRedirected (juce::ValueTree&)
+{
+    // May run on the host's thread in the middle of a restore: the bar catches up on the
+    // message thread.
+    triggerAsyncUpdate();
+}
+
+void TaskbarComponent::handleAsyncUpdate()
+{
+    // A fresh manager takes the current preset from the restored "presetName" and "presetIndex",
+    // as when the editor opens.
+    createPresetManager();
+    refreshPresetList();
+}

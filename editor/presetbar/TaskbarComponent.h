@@ -1,0 +1,118 @@
+#pragma once
+
+#include "PresetBarLookAndFeels.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class PresetManager;
+class QLMorvaneBassBoosterAudioProcessor;
+
+/** The preset bar across the top of the editor: the menu button, the save button, the list of
+    factory presets and the previous and next buttons. It owns the preset manager, loads and saves
+    presets on the user's request and asks the editor, through three callbacks, for MIDI learn,
+    for clearing the mappings and for refreshing its controls after a preset load.
+
+    The buttons are invisible hit areas over the skin image; only the preset name and the menus
+    are drawn. Message thread only; menus and dialogs that finish after the bar is gone do
+    nothing. */
+class TaskbarComponent : public juce::Component, private juce::ValueTree::Listener, private juce::AsyncUpdater
+{
+public:
+    /** The menu's item ids. */
+    enum MenuItem : int
+    {
+        resetItem = 1,
+        savePresetItem = 2,
+        loadPresetItem = 3,
+        manualItem = 4,
+        helpItem = 5,
+        midiLearnItem = 6,
+        clearMidiMappingsItem = 7,
+        versionItem = 8
+    };
+
+    /** documentsFolder is where the user preset folder lies; empty means the user's documents
+        folder. */
+    TaskbarComponent (QLMorvaneBassBoosterAudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
+                      const juce::File& documentsFolder = {});
+    ~TaskbarComponent() override;
+
+    std::function<void()> onMidiLearn;
+    std::function<void()> onClearMidiMappings;
+    std::function<void()> onPresetChanged;
+
+    void resized() override;
+
+    /** Refills the preset list from the preset manager and shows the current preset, without
+        loading anything. */
+    void refreshPresetList();
+    void setLookAndFeelScale (float scale);
+
+    void showBurgerMenu();
+    void showLoadPresetDialog();
+    void showSavePresetDialog();
+    void notifyPresetChanged();
+
+    /** The menu with every entry, enabled or not; the one place that builds it. */
+    static juce::PopupMenu createBurgerMenu();
+    /** What a chosen menu entry does; 0 (dismissed) and unknown ids do nothing. */
+    void handleBurgerMenuResult (int result);
+
+    /** A file chosen in the load dialog: loaded only when it is an existing file with the preset
+        extension. */
+    void loadChosenFile (const juce::File& chosen);
+    /** A file chosen in the save dialog. The dialog has asked before replacing the name it
+        returned; when the preset extension is appended to it and that file exists, the bar asks
+        again, and writes only when the user agrees. */
+    void saveToChosenFile (const juce::File& chosen);
+
+    /** The maker's web page that "Manual" and "Help" open: a constant of the build. */
+    static juce::URL getWebsiteUrl();
+
+    PresetManager* getPresetManager() const noexcept { return presetManager.get(); }
+    juce::ComboBox& getPresetComboBox() noexcept { return presetComboBox; }
+    juce::TextButton& getBurgerButton() noexcept { return burgerButton; }
+    juce::TextButton& getSaveButton() noexcept { return saveButton; }
+    juce::TextButton& getPrevButton() noexcept { return prevButton; }
+    juce::TextButton& getNextButton() noexcept { return nextButton; }
+    PresetDropdownLookAndFeel& getDropdownLookAndFeel() noexcept { return *dropdownLookAndFeel; }
+
+protected:
+    /** Asks whether an existing preset file may be replaced; answer receives the choice later. */
+    virtual void confirmReplace (const juce::File& existing, std::function<void (bool)> answer);
+    virtual void openWebsite();
+
+private:
+    void createPresetManager();
+    void writePreset (const juce::File& target, bool replaceExisting);
+    void onPresetChosen();
+    void afterPresetLoad();
+
+    // A host restore replaces the parameter state: the bar then shows the restored preset.
+    void valueTreeRedirected (juce::ValueTree&) override;
+    void handleAsyncUpdate() override;
+
+    QLMorvaneBassBoosterAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& parameters;
+    const juce::File documentsFolder;
+    std::unique_ptr<PresetManager> presetManager;
+
+    juce::TextButton burgerButton;
+    juce::TextButton saveButton;
+    juce::ComboBox presetComboBox;
+    juce::TextButton prevButton;
+    juce::TextButton nextButton;
+
+    std::unique_ptr<BurgerMenuButtonLookAndFeel> burgerLookAndFeel;
+    std::unique_ptr<PresetSaveButtonLookAndFeel> saveButtonLookAndFeel;
+    std::unique_ptr<PresetDropdownLookAndFeel> dropdownLookAndFeel;
+    std::unique_ptr<PresetNavButtonLookAndFeel> navButtonLookAndFeel;
+
+    std::shared_ptr<juce::FileChooser> fileChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TaskbarComponent)
+};
