@@ -100,7 +100,11 @@ QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor() :
     if (! parameters.state.hasProperty ("presetName"))
         parameters.state.setProperty ("presetName", "Default", nullptr);
 
-    const auto folder = getResourcesFolder();
+    loadImagesFrom (getResourcesFolder());
+}
+
+void QLMorvaneBassBoosterAudioProcessor::loadImagesFrom (const juce::File& folder)
+{
     const auto load = [&folder] (const juce::String& name)
     { return juce::ImageCache::getFromFile (folder.getChildFile (name)); };
 

@@ -141,6 +141,10 @@ public:
     /** Restarts the analog stage's noise sources from fixed seeds (for reproducible tests). */
     void seedAnalogNoise (juce::int64 seed);
 
+    /** Loads the editor's image layers from a folder; a missing file leaves its image invalid.
+        The constructor reads the Resources folder; tests and benchmarks name the built artwork. */
+    void loadImagesFrom (const juce::File& folder);
+
     /** The oversampling factor the last preparation chose (1, 2, 4 or 8): the one asked for,
         halved while the oversampled rate would exceed 384 kHz. Any thread may read it. */
     int getOversamplingFactor() const noexcept { return effectiveOversamplingFactor.load (std::memory_order_relaxed); }

@@ -62,7 +62,9 @@ class ArtworkSnapshot : public EditorFixture
 protected:
     void SetUp() override
     {
-        giveArtworkTo (processor);
+        // The processor looks for its layers beside the running binary; the tests hand it the
+        // drawn ones, as the plug-in finds them in its own folder.
+        processor.loadImagesFrom (artworkFolder());
         ASSERT_TRUE (processor.skinImage.isValid()) << "no artwork in " << artworkFolder().getFullPathName();
     }
 

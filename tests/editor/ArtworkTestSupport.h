@@ -32,20 +32,6 @@ inline juce::Image loadArtwork (const juce::String& name)
     return juce::ImageFileFormat::loadFrom (artworkFolder().getChildFile (name));
 }
 
-/** Hands a processor the drawn layers, as the plug-in finds them in its Resources folder (the
-    processor looks beside the running binary, which a test is not). */
-template <typename Processor>
-void giveArtworkTo (Processor& processor)
-{
-    processor.skinImage = loadArtwork ("Morvane Skin.png");
-    processor.textBaseImage = loadArtwork ("Morvane ZR Text Base.png");
-    processor.textMain2FxImage = loadArtwork ("Morvane ZR Text Main 2 FX.png");
-    processor.globalControlsTextImage = loadArtwork ("Morvane Global Controls Text.png");
-    processor.arrowRightImage = loadArtwork ("Arrow Right.png");
-    for (int n = 1; n <= 7; ++n)
-        processor.pageImages[(size_t) (n - 1)] = loadArtwork ("Morvane ZR 3D Page " + juce::String (n) + ".png");
-}
-
 inline float luminance (juce::Colour c) noexcept
 {
     return 0.2126f * c.getFloatRed() + 0.7152f * c.getFloatGreen() + 0.0722f * c.getFloatBlue();

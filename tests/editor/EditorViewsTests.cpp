@@ -218,7 +218,7 @@ class EditorViewsPlaying : public EditorViews
 protected:
     void SetUp() override
     {
-        ArtworkTestSupport::giveArtworkTo (processor);
+        processor.loadImagesFrom (ArtworkTestSupport::artworkFolder());
 
         processor.setRateAndBufferSizeDetails (48000.0, blockSize);
         processor.prepareToPlay (48000.0, blockSize);
