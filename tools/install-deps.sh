@@ -14,8 +14,8 @@ packages=(
     # Tests and benchmarks; python3 runs the factory presets' generator check
     libgtest-dev googletest libbenchmark-dev python3
     # Real hosts: lilv and its tools, sound files, sord_validate for the LV2 files, Xvfb and xprop
-    # for windows without a display
-    lv2-dev lilv-utils liblilv-dev libsndfile1-dev lv2file jalv sox sordi xvfb x11-utils
+    # for windows without a display, the X test extension for clicks on them
+    lv2-dev lilv-utils liblilv-dev libsndfile1-dev lv2file jalv sox sordi xvfb x11-utils libxtst-dev
     # Peer plug-ins for the side-by-side benchmark
     calf-plugins rubberband-lv2
 )

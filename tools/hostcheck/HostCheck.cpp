@@ -4,6 +4,9 @@
 // the host to exceed the maximum it announced, and JUCE's wrappers size their buffers by it.
 // Prints one line per check and "N passed, N failed"; exits non-zero on any failure.
 
+#include "editor/layout/EditorLayout.h"
+#include "editor/layout/PopupLayout.h"
+#include "tools/hostcheck/ScreenPointer.h"
 #include "tools/hostcheck/TemporaryLv2Home.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,6 +14,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -123,6 +127,7 @@ public:
                 latencyMatchesImpulse (rate, oversample);
         parametersFromSecondThread();
         editorOpenResizeClose();
+        modulePopupForEveryModule();
     }
 
 private:
@@ -576,18 +581,7 @@ private:
         if (session.plugin == nullptr)
             return;
 
-        std::atomic<bool> playing{true};
-        std::atomic<int> blocks{0};
-        std::thread audio (
-            [&]
-            {
-                juce::AudioBuffer<float> buffer (2, 256);
-                while (playing.load())
-                {
-                    session.process (buffer, 256, Signal::sine);
-                    ++blocks;
-                }
-            });
+        BackgroundAudio audio (session);
 
         const std::pair<int, int> resizes[] = {{1200, 750}, {800, 500}, {1920, 1200}};
         int opened = 0, openedAtFirstSize = 0, resizedAsAsked = 0, closed = 0;
@@ -613,18 +607,228 @@ private:
             closed += session.plugin->getActiveEditor() == nullptr ? 1 : 0;
         }
 
-        playing = false;
-        audio.join();
+        const int blocks = audio.stop();
 
         report.check (opened == 20 && closed == 20, "editor opened and closed 20 times while audio ran (" +
                                                         juce::String (opened) + " opened, " + juce::String (closed) +
-                                                        " closed, " + juce::String (blocks.load()) + " blocks)");
+                                                        " closed, " + juce::String (blocks) + " blocks)");
         report.check (openedAtFirstSize == opened, "editor opened at 960 x 600 in " + juce::String (openedAtFirstSize) +
                                                        " of " + juce::String (opened));
         report.check (resizedAsAsked == opened, "editor took the sizes asked for in " + juce::String (resizedAsAsked) +
                                                     " of " + juce::String (opened));
-        report.check (session.result.clean() && blocks.load() > 0,
+        report.check (session.result.clean() && blocks > 0,
                       "audio while the editor opened and closed: " + session.result.describe());
+    }
+
+    /** The one module row a click can check per module: a slider (clicked at a quarter of its
+        width) or a checkbox, and the parameter it changes. Dropdowns open a menu window and are
+        left to the editor's own tests. */
+    struct PopupProbe
+    {
+        const char* title;
+        int page;   // 0: any page (the Bass Stack and the Sub Engine)
+        int button; // index of the module button: 0 Bass Stack, 1 Sub Engine, 2 + page slot
+        int row;    // -1: no row a click can check
+        const char* parameterName;
+    };
+
+    /** Runs audio on a thread of its own, as a host plays while the user works in the window. */
+    struct BackgroundAudio
+    {
+        explicit BackgroundAudio (Session& s) :
+            session (s),
+            thread (
+                [this]
+                {
+                    juce::AudioBuffer<float> buffer (2, 256);
+                    while (playing.load())
+                    {
+                        session.process (buffer, 256, Signal::sine);
+                        ++blocks;
+                    }
+                })
+        {
+        }
+
+        ~BackgroundAudio() { stop(); }
+
+        int stop()
+        {
+            playing = false;
+            if (thread.joinable())
+                thread.join();
+            return blocks.load();
+        }
+
+        Session& session;
+        std::atomic<bool> playing{true};
+        std::atomic<int> blocks{0};
+        std::thread thread;
+    };
+
+    /** Dispatches messages until done() holds, for at most twenty seconds (a sanitizer build on a
+        busy machine draws slowly). */
+    static bool dispatchUntil (const std::function<bool()>& done)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 20000;
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            dispatchMessages();
+        return done();
+    }
+
+    /** As a musician opens every module's popup from its button while the song plays: through
+        the X server's pointer, as real clicks on the plug-in's window. For each module the popup
+        must show (its drawn title band lights up), swallow a click on the bypass button beneath,
+        reach the module's own row where a click can, close from its close mark, and leave the
+        bypass button working again. */
+    void modulePopupForEveryModule()
+    {
+        ScreenPointer pointer;
+        if (! report.check (pointer.isOpen(), "the X server's pointer for the module popup"))
+            return;
+
+        auto session = start (48000.0, 256, true, 31);
+        if (session.plugin == nullptr)
+            return;
+        auto& plugin = *session.plugin;
+        auto* bypass = parameterNamed (plugin, "Bypass");
+        auto* page = parameterNamed (plugin, "Page Num");
+        if (! report.check (bypass != nullptr && page != nullptr, "bypass and page parameters exist"))
+            return;
+
+        BackgroundAudio audio (session);
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+        if (! report.check (editor != nullptr, "editor for the module popup"))
+            return;
+        // Resized once and back to 960 x 600, whatever size it opened at: JUCE's embedding of an
+        // LV2 window now and then leaves the window it embeds into at 1 x 1 until a resize.
+        editor->setTopLeftPosition (0, 0);
+        editor->setVisible (true);
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        for (const auto& [w, h] : {std::pair<int, int> (800, 500), std::pair<int, int> (960, 600)})
+        {
+            dispatchMessages();
+            editor->setSize (w, h);
+            dispatchUntil ([&, w = w, h = h] { return editor->getWidth() == w && editor->getHeight() == h; });
+        }
+
+        // Where the plug-in draws and takes clicks at the size the window has.
+        const auto origin = editor->getScreenPosition();
+        const auto width = editor->getWidth();
+        const auto scale = EditorLayout::Scale::forSize (width, editor->getHeight());
+        const auto at = [&] (juce::Rectangle<int> r) { return origin + r.getCentre(); };
+        const auto bypassButton = EditorLayout::place (EditorLayout::bypassButton, scale) + origin;
+        const auto popup = PopupLayout::geometryFor (width);
+        // The left end of the drawn title band, clear of the title's text.
+        const auto titleBand = juce::Rectangle<int> (popup.title.getX() + 4, popup.title.getY() + 5, 24, 4) + origin;
+        const auto popupShown = [&] { return pointer.brightness (titleBand) > 0.6f; };
+        const auto popupGone = [&] { return juce::isPositiveAndBelow (pointer.brightness (titleBand), 0.35f); };
+
+        // The white bypass box is drawn once the window shows.
+        const bool shown = dispatchUntil ([&] { return pointer.brightness (bypassButton.reduced (8)) > 0.6f; });
+        if (! report.check (shown, "editor window drawn before the popup clicks (bypass box brightness " +
+                                       juce::String (pointer.brightness (bypassButton.reduced (8)), 2) + " at " +
+                                       bypassButton.toString() + ", window " + editor->getBounds().toString() + ")"))
+            return;
+
+        const PopupProbe probes[] = {
+            {"Bass Stack", 0, 0, -1, ""},
+            {"Sub Engine", 0, 1, -1, ""},
+            {"Wobbler", 1, 2, 0, "Wobbler Depth"},
+            {"Rumbler", 1, 3, 0, "Rumbler Depth"},
+            {"Shaker", 1, 4, 0, "Shaker Depth"},
+            {"Enhance", 2, 2, 0, "Enhance Drive"},
+            {"Phased", 2, 3, 0, "Phased Depth"},
+            {"Warmth", 2, 4, -1, ""},
+            {"Balance", 3, 2, 0, "Balance Freq"},
+            {"Tone", 3, 3, 1, "Tone High Gain"},
+            {"Excite", 3, 4, 0, "Excite Area"},
+            {"Bitcrush", 4, 2, -1, ""},
+            {"Degrade", 4, 3, 0, "Degrade Smooth"},
+            {"Tape", 4, 4, -1, ""},
+            {"Odd Sat", 5, 2, -1, ""},
+            {"Even Sat", 5, 3, -1, ""},
+            {"Width", 5, 4, 0, "Width Bass Mono"},
+            {"LoPass", 6, 2, 0, "LoPass Res"},
+            {"LoShelf", 6, 3, 0, "LoShelf Freq"},
+            {"LoBand", 6, 4, 0, "LoBand Freq"},
+            {"FET Comp", 7, 2, 1, "FET Comp Attack"},
+            {"Opto Comp", 7, 3, -1, ""},
+            {"Limit", 7, 4, -1, ""},
+        };
+
+        juce::StringArray notOpened, notClosed, leaked, rowsMissed, buttonsDead;
+        int rowsReached = 0, rowsProbed = 0;
+        for (const auto& probe : probes)
+        {
+            if (probe.page > 0)
+                page->setValueNotifyingHost ((float) (probe.page - 1) / 6.0f);
+            dispatchMessages();
+
+            const float bypassBefore = bypass->getValue();
+            pointer.click (at (EditorLayout::place (EditorLayout::moduleButtons[(size_t) probe.button], scale)));
+            if (! dispatchUntil (popupShown))
+            {
+                notOpened.add (probe.title);
+                continue;
+            }
+
+            // The bypass button lies beneath the open popup.
+            pointer.click (bypassButton.getCentre());
+
+            if (probe.row >= 0)
+            {
+                ++rowsProbed;
+                auto* parameter = parameterNamed (plugin, probe.parameterName);
+                const float before = parameter != nullptr ? parameter->getValue() : 0.0f;
+                const auto control = popup.controlColumn (probe.row) + origin;
+                pointer.click ({control.getX() + control.getWidth() / 4, control.getCentreY()});
+                if (parameter != nullptr &&
+                    dispatchUntil ([&] { return std::abs (parameter->getValue() - before) > 1.0e-4f; }))
+                    ++rowsReached;
+                else
+                    rowsMissed.add (probe.title);
+            }
+
+            pointer.click (at (popup.closeButton));
+            if (! dispatchUntil (popupGone))
+            {
+                notClosed.add (probe.title);
+                break;
+            }
+            // Every click before the close has been handled by now.
+            if (bypass->getValue() != bypassBefore)
+                leaked.add (probe.title);
+
+            // The editor's own controls take clicks again: bypass on and back off.
+            const float bypassNow = bypass->getValue();
+            pointer.click (bypassButton.getCentre());
+            const bool toggled = dispatchUntil ([&] { return bypass->getValue() != bypassNow; });
+            pointer.click (bypassButton.getCentre());
+            const bool restored = dispatchUntil ([&] { return bypass->getValue() == bypassNow; });
+            if (! toggled || ! restored)
+                buttonsDead.add (probe.title);
+        }
+
+        drainMessages();
+        editor.reset();
+        dispatchMessages();
+        const int blocks = audio.stop();
+
+        const auto listed = [] (const juce::StringArray& titles)
+        { return titles.isEmpty() ? juce::String() : " (" + titles.joinIntoString (", ") + ")"; };
+        report.check (notOpened.isEmpty(), "module popup opened from its button for " +
+                                               juce::String (juce::numElementsInArray (probes) - notOpened.size()) +
+                                               " of 23 modules" + listed (notOpened));
+        report.check (notClosed.isEmpty(), "module popup closed from its close mark" + listed (notClosed));
+        report.check (leaked.isEmpty(), "no click reached the bypass button beneath the popup" + listed (leaked));
+        report.check (rowsMissed.isEmpty(), "popup rows changed their parameters in " + juce::String (rowsReached) +
+                                                " of " + juce::String (rowsProbed) + " modules" + listed (rowsMissed));
+        report.check (buttonsDead.isEmpty(), "bypass button worked again after each popup" + listed (buttonsDead));
+        report.check (session.result.clean() && blocks > 0, "audio while the module popups opened and closed (" +
+                                                                juce::String (blocks) +
+                                                                " blocks): " + session.result.describe());
     }
 
     juce::AudioPluginFormat& format;

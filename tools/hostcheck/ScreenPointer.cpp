@@ -1,0 +1,63 @@
+#include "ScreenPointer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace
+{
+Display* asDisplay (void* d) { return static_cast<Display*> (d); }
+} // namespace
+
+ScreenPointer::ScreenPointer()
+{
+    auto* d = XOpenDisplay (nullptr);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (d != nullptr && ! XTestQueryExtension (d, &eventBase, &errorBase, &major, &minor))
+    {
+        XCloseDisplay (d);
+        d = nullptr;
+    }
+    display = d;
+}
+
+ScreenPointer::~ScreenPointer()
+{
+    if (display != nullptr)
+        XCloseDisplay (asDisplay (display));
+}
+
+void ScreenPointer::click (juce::Point<int> screenPoint)
+{
+    if (display == nullptr)
+        return;
+
+    auto* d = asDisplay (display);
+    XTestFakeMotionEvent (d, -1, screenPoint.x, screenPoint.y, CurrentTime);
+    XTestFakeButtonEvent (d, 1, True, CurrentTime);
+    XTestFakeButtonEvent (d, 1, False, CurrentTime);
+    XSync (d, False);
+}
+
+float ScreenPointer::brightness (juce::Rectangle<int> screenArea)
+{
+    if (display == nullptr || screenArea.isEmpty())
+        return -1.0f;
+
+    auto* d = asDisplay (display);
+    auto* image =
+        XGetImage (d, DefaultRootWindow (d), screenArea.getX(), screenArea.getY(), (unsigned int) screenArea.getWidth(),
+                   (unsigned int) screenArea.getHeight(), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return -1.0f;
+
+    double sum = 0.0;
+    for (int y = 0; y < screenArea.getHeight(); ++y)
+        for (int x = 0; x < screenArea.getWidth(); ++x)
+        {
+            const auto pixel = XGetPixel (image, x, y);
+            sum += (double) ((pixel >> 16) & 0xff) + (double) ((pixel >> 8) & 0xff) + (double) (pixel & 0xff);
+        }
+    XDestroyImage (image);
+    return (float) (sum / (3.0 * 255.0 * screenArea.getWidth() * screenArea.getHeight()));
+}
