@@ -69,11 +69,14 @@ TEST_P (BassStackOctaveTest, LayersSitAnOctaveAndTwoBelow)
     EXPECT_GT (rms (channelOf (output, 0, start + (int) (1.35 * latency), (int) rate / 10)), 0.7 * rms (steady));
 }
 
+namespace
+{
 std::string octaveName (float octave)
 {
     const char* names[] = {"OctaveMinus1", "OctaveMinus2", "BothOctaves"};
     return names[(int) octave];
 }
+} // namespace
 
 INSTANTIATE_TEST_SUITE_P (RatesAndOctaves, BassStackOctaveTest,
                           ::testing::Values (OctaveCase{44100.0, 0.0f, 0}, OctaveCase{44100.0, 1.0f, 1},

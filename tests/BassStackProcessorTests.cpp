@@ -23,10 +23,13 @@ struct PluginCase
     int order;
 };
 
+namespace
+{
 std::string pluginCaseName (const ::testing::TestParamInfo<PluginCase>& info)
 {
     return test_names::rate (info.param.rate) + test_names::oversampling (info.param.order);
 }
+} // namespace
 
 class BassStackThroughPluginTest : public ::testing::TestWithParam<PluginCase>
 {

@@ -218,11 +218,14 @@ TEST_P (SubEngineWaveTest, ShapeMatchesItsFormula)
     EXPECT_NEAR (zeroCrossingFrequency (late, rate), f, 0.2);
 }
 
+namespace
+{
 std::string waveName (int wave)
 {
     const char* names[] = {"Sine", "WavefoldedSine", "Triangle", "LowPassedSquare", "LowPassedSaw"};
     return names[wave];
 }
+} // namespace
 
 INSTANTIATE_TEST_SUITE_P (Waves, SubEngineWaveTest, ::testing::Range (0, 5),
                           [] (const auto& caseInfo) { return waveName (caseInfo.param); });
