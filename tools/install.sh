@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 export CCACHE_BASEDIR="$PWD"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCHMARKS=OFF
+# Warnings stay warnings here: a compiler newer than the project's may warn about more.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCHMARKS=OFF \
+    -DMORVANE_WARNINGS_AS_ERRORS=OFF
 cmake --build build --parallel "$(nproc)" --target MorvaneZR_VST3 MorvaneZR_LV2 MorvaneZR_Standalone
 
 artefacts=build/MorvaneZR_artefacts/Release
