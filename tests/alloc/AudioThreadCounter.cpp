@@ -19,6 +19,8 @@ extern "C"
 
     // Replaced below. Its own header, <malloc.h>, is left out: it would clash with the replacement.
     void* memalign (size_t, size_t);
+    // The C++ runtime's entry for a function-local static's first use, replaced below.
+    int __cxa_guard_acquire (long long*);
 }
 
 #if ! defined(__cpp_sized_deallocation)
