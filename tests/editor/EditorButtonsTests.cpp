@@ -65,16 +65,24 @@ TEST_P (ChoiceButton, StepsThroughItsChoicesOneGesturePerClick)
 INSTANTIATE_TEST_SUITE_P (Editor, ChoiceButton, ::testing::ValuesIn (choiceCases),
                           [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
-TEST_F (EditorButtons, ChoiceTextFollowsTheParameter)
+// Host automation, presets and MIDI learn move the parameters between clicks: the texts follow
+// within one refresh of the editor's timer.
+TEST_F (EditorButtons, TextsFollowHostChangesThroughTheTimer)
 {
     auto& editor = openEditor();
     setFromHost ("oversample", 3.0f);
-    Access::updateChoiceButtonText (editor, Access::oversampleButton (editor), "oversample");
-    EXPECT_EQ (Access::oversampleButton (editor).getButtonText(), "8x");
-
+    setFromHost ("quality", 1.0f);
+    setFromHost ("analog", 1.0f);
+    setFromHost ("bypass", 1.0f);
     setFromHost ("phase", 1.0f);
-    Access::updateChoiceButtonText (editor, Access::phaseButton (editor), "phase");
+    tick();
+
+    EXPECT_EQ (Access::oversampleButton (editor).getButtonText(), "8x");
+    EXPECT_EQ (Access::qualityButton (editor).getButtonText(), "High");
+    EXPECT_EQ (Access::analogButton (editor).getButtonText(), "On");
+    EXPECT_EQ (Access::bypassButton (editor).getButtonText(), "On");
     EXPECT_EQ (Access::phaseButton (editor).getButtonText(), degrees180);
+    EXPECT_TRUE (Access::phaseButton (editor).getToggleState());
 }
 
 TEST_F (EditorButtons, BypassTogglesOnAndOffOneGesturePerClick)

@@ -43,10 +43,6 @@ struct EditorTestAccess
     static juce::TextButton& bypassButton (Editor& e) { return e.bypassButton; }
     static juce::TextButton& phaseButton (Editor& e) { return e.phaseButton; }
     static FxModulePopup* fxModulePopup (Editor& e) { return e.fxModulePopup.get(); }
-    static void updateChoiceButtonText (Editor& e, juce::Button& b, const juce::String& id)
-    {
-        e.updateChoiceButtonText (b, id);
-    }
     static juce::Label& inputValueLabel (Editor& e) { return e.inputValueLabel; }
     static juce::Label& mixValueLabel (Editor& e) { return e.mixValueLabel; }
     static juce::Label& outputValueLabel (Editor& e) { return e.outputValueLabel; }
