@@ -230,15 +230,15 @@ TEST_P (PageVisibility, ShowsExactlyThePagesKnobs)
     const auto& c = GetParam();
     auto& editor = openEditor();
 
-    // A label stand-in on a knob of page 1 and one of page 3 follows its knob.
-    juce::Label pageOneLabel, pageThreeLabel;
-    Access::moduleSlider (editor, 9).hoverLabel = &pageOneLabel;
-    Access::fxPageSliders (editor)[2]->hoverLabel = &pageThreeLabel;
-    pageOneLabel.setAlpha (1.0f);
+    // A label shown before the page changes must follow its knob afterwards.
+    for (int i = 0; i < EditorLayout::numFixedKnobs; ++i)
+        if (auto* label = Access::moduleSlider (editor, i).hoverLabel)
+            label->setAlpha (1.0f);
 
+    ASSERT_FALSE (editor.isModulePopupOpen());
     setFromHost ("pageNum", (float) c.page);
     tick();
-    EXPECT_EQ (Access::currentPage (editor), c.page);
+    ASSERT_EQ (Access::currentPage (editor), c.page);
 
     for (int i = 0; i < EditorLayout::numFixedKnobs; ++i)
     {
@@ -252,15 +252,20 @@ TEST_P (PageVisibility, ShowsExactlyThePagesKnobs)
         EXPECT_EQ (knobs[(size_t) i]->isVisible(), expected) << "fx row " << i;
     }
 
-    EXPECT_EQ (pageOneLabel.isVisible(), c.page == 1);
-    EXPECT_EQ (pageThreeLabel.isVisible(), c.page == 3);
-    if (c.page == 1)
+    // Every knob's label shows exactly with its knob, faded out until the pointer comes.
+    auto checkLabel = [] (HoverSlider& knob, const juce::String& name)
     {
-        EXPECT_FLOAT_EQ (pageOneLabel.getAlpha(), 0.0f);
-    }
-
-    Access::moduleSlider (editor, 9).hoverLabel = nullptr;
-    Access::fxPageSliders (editor)[2]->hoverLabel = nullptr;
+        ASSERT_NE (knob.hoverLabel, nullptr) << name;
+        EXPECT_EQ (knob.hoverLabel->isVisible(), knob.isVisible()) << name;
+        if (knob.isVisible())
+        {
+            EXPECT_FLOAT_EQ (knob.hoverLabel->getAlpha(), 0.0f) << name;
+        }
+    };
+    for (int i = 0; i < EditorLayout::numFixedKnobs; ++i)
+        checkLabel (Access::moduleSlider (editor, i), "knob " + juce::String (i));
+    for (int i = 0; i < (int) knobs.size(); ++i)
+        checkLabel (*knobs[(size_t) i], "fx row " + juce::String (i));
 }
 
 const PageCase pageCases[] = {{1, -1}, {2, -1}, {3, 0}, {7, 48}};
