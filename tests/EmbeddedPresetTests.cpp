@@ -1,4 +1,5 @@
 // The embedded table, the preset index and the 250 factory presets as the library carries them.
+// Never compiled out: a library built without its presets fails here.
 
 #include "TestHelpers.h"
 
@@ -7,8 +8,6 @@
 
 #include <map>
 #include <set>
-
-#if MORVANE_HAS_BINARY_DATA
 
 namespace
 {
@@ -327,5 +326,3 @@ TEST (EmbeddedResources, FactoryValuesFollowTheirNames)
         }
     }
 }
-
-#endif

@@ -77,12 +77,10 @@ TEST_F (PresetManagerTest, ConstructionReadsTheIndexAndMakesTheUserFolder)
     EXPECT_EQ (manager->getCurrentPresetName(), "Default");
 
     const auto names = manager->getPresetNames();
-#if MORVANE_HAS_BINARY_DATA
     ASSERT_EQ (names.size(), 250);
     EXPECT_EQ (names[0], "001 Intense Sway Shake");
     EXPECT_EQ (names[9], "010 Square Pulse Drift Roll");
     EXPECT_EQ (manager->getPresets()[9].filename, "010_Square_Pulse_Drift_Roll.xml");
-#endif
 
     // A new manager takes the current name from the state.
     processor.parameters.state.setProperty ("presetName", "Kept Name", nullptr);
@@ -90,7 +88,6 @@ TEST_F (PresetManagerTest, ConstructionReadsTheIndexAndMakesTheUserFolder)
     EXPECT_EQ (reopened.getCurrentPresetName(), "Kept Name");
 }
 
-#if MORVANE_HAS_BINARY_DATA
 TEST_F (PresetManagerTest, FactoryPresetSetsItsFortyFourValuesAndNothingElse)
 {
     scrambleAllParameters();
@@ -178,7 +175,6 @@ TEST_F (PresetManagerTest, SetCurrentPresetFromAStoredIndex)
     EXPECT_EQ (emptyName.getCurrentPresetName(), "Custom");
     EXPECT_FALSE (processor.parameters.state.hasProperty ("presetIndex")) << "no state property is written";
 }
-#endif
 
 TEST_F (PresetManagerTest, ResetPutsAllParametersBackToTheirDefaults)
 {
