@@ -60,6 +60,53 @@ TEST (AnalogStage, SilenceInGivesTheFaintNoiseFloorWithHum)
     EXPECT_NE (left, right);
 }
 
+class AnalogNoiseFloor : public ::testing::TestWithParam<double>
+{
+};
+
+// The noise floor measured against its four gains: hum -69 dB, pink -69 dB and white -82 dB, the
+// sum added at -7 dB. Pink and white values lie in [0, 1): the white one has mean 1/2 and variance
+// 1/12, the pink one (thirteen such values over 13) mean 1/2 and variance 1/156. So the floor's mean
+// is g7 (gw + gp) / 2, its hum amplitude g7 gh, and what remains has the RMS
+// g7 sqrt (gw^2 / 12 + gp^2 / 156): three figures that between them pin every gain.
+TEST_P (AnalogNoiseFloor, LevelsAreThoseOfItsGains)
+{
+    const double rate = GetParam();
+    const double gh = std::pow (10.0, -69.0 / 20.0), gp = std::pow (10.0, -69.0 / 20.0),
+                 gw = std::pow (10.0, -82.0 / 20.0), g7 = std::pow (10.0, -7.0 / 20.0);
+
+    auto processor = makePreparedProcessor (rate, 512);
+    setParameter (*processor, "analog", 1.0f);
+    processor->seedAnalogNoise (7);
+
+    const int length = (int) rate * 8; // 400 whole periods of the hum
+    juce::AudioBuffer<float> silence (2, length);
+    silence.clear();
+    const auto floor = channelOf (processInBlocks (*processor, silence, 512), 0);
+
+    double mean = 0.0;
+    for (float v : floor)
+        mean += v;
+    mean /= length;
+
+    // The hum over whole periods: one DFT bin, exact without a window.
+    const auto hum = dftAt (floor.data(), length, 50.0, rate) * (2.0 / length);
+    std::vector<double> rest ((size_t) length);
+    for (int i = 0; i < length; ++i)
+        rest[(size_t) i] = floor[(size_t) i] - mean - std::real (hum * std::polar (1.0, 2.0 * pi * 50.0 * i / rate));
+    double sum = 0.0;
+    for (double v : rest)
+        sum += v * v;
+
+    EXPECT_NEAR (toDb (mean), toDb (g7 * (gw + gp) / 2.0), 0.1);
+    EXPECT_NEAR (toDb (std::abs (hum)), toDb (g7 * gh), 0.1);
+    EXPECT_NEAR (toDb (std::sqrt (sum / length)), toDb (g7 * std::sqrt (gw * gw / 12.0 + gp * gp / 156.0)), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, AnalogNoiseFloor, ::testing::Values (44100.0, 48000.0, 96000.0),
+                          [] (const ::testing::TestParamInfo<double>& testInfo)
+                          { return "At" + test_names::rate (testInfo.param); });
+
 TEST (AnalogStage, MonoUsesChannelZeroOnly)
 {
     auto processor = makePreparedProcessor (48000.0, 480, 1);

@@ -316,7 +316,12 @@ struct ToneCase
     float bassDb;
     int highIndex;
     float highDb;
+    double bassStepDb, highStepDb; // the gains as the 21-step table snaps them
 };
+
+// The corner lists of "toneBassFreq" and "toneHighFreq", by choice index.
+constexpr double toneBassCorners[6] = {20.0, 30.0, 40.0, 60.0, 85.0, 120.0};
+constexpr double toneHighCorners[6] = {4500.0, 6500.0, 8000.0, 9500.0, 12000.0, 15000.0};
 
 /** Tone's response: the two linear trapezoidal shelves at their analog prototypes (damping
     1 / 0.307, A = 10^(step / 40)) and the fixed band-pass. */
@@ -325,10 +330,10 @@ double toneDbAt (const ToneCase& c, double f)
     constexpr double k = 1.0 / 0.307;
     const auto p = bilinearFrequency (f, c.sampleRate);
 
-    const double Ab = std::pow (10.0, ToneModule::snapGainDb (c.bassDb) / 40.0);
-    const double gb = std::tan (pi * ToneModule::bassFrequencies[c.bassIndex] / c.sampleRate) / std::sqrt (Ab);
-    const double Ah = std::pow (10.0, ToneModule::snapGainDb (c.highDb) / 40.0);
-    const double gh = std::tan (pi * ToneModule::highFrequencies[c.highIndex] / c.sampleRate) * std::sqrt (Ah);
+    const double Ab = std::pow (10.0, c.bassStepDb / 40.0);
+    const double gb = std::tan (pi * toneBassCorners[c.bassIndex] / c.sampleRate) / std::sqrt (Ab);
+    const double Ah = std::pow (10.0, c.highStepDb / 40.0);
+    const double gh = std::tan (pi * toneHighCorners[c.highIndex] / c.sampleRate) * std::sqrt (Ah);
 
     const double g = 0.9849404687460713;
     return quadraticRatioDb (p, 1, k * Ab * gb, Ab * Ab * gb * gb, 1, k * gb, gb * gb) +
@@ -353,17 +358,19 @@ TEST_P (ToneResponse, MatchesTheShelvesAndTheBandPass)
 
     // The DC blocker's pole is close to 1, so the response needs a long tail.
     const auto response = moduleImpulseResponse (module, 1 << 18);
-    for (double f : {10.0, ToneModule::bassFrequencies[param.bassIndex], 200.0, 1000.0,
-                     ToneModule::highFrequencies[param.highIndex], 19000.0})
+    for (double f : {10.0, toneBassCorners[param.bassIndex], 200.0, 1000.0, toneHighCorners[param.highIndex], 19000.0})
         EXPECT_NEAR (responseDbAt (response, f, param.sampleRate), toneDbAt (param, f), 0.02) << f;
 
     EXPECT_LT (responseDbAt (response, 0.0, param.sampleRate), -40.0); // DC removed
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, ToneResponse,
-                          ::testing::Values (ToneCase{44100.0, 5, 6.0f, 0, -6.0f}, ToneCase{48000.0, 0, -4.5f, 5, 4.5f},
-                                             ToneCase{96000.0, 3, 2.2f, 2, -0.2f}, ToneCase{48000.0, 4, 0.0f, 4, 0.0f},
-                                             ToneCase{192000.0, 1, -6.0f, 3, 6.0f}),
+                          ::testing::Values (ToneCase{44100.0, 5, 6.0f, 0, -6.0f, 6.0, -6.0},
+                                             ToneCase{48000.0, 0, -4.5f, 5, 4.5f, -5.0, 4.0},
+                                             ToneCase{96000.0, 3, 2.2f, 2, -0.2f, 2.0, 0.0},
+                                             ToneCase{48000.0, 4, 0.0f, 4, 0.0f, 0.0, 0.0},
+                                             ToneCase{192000.0, 1, -6.0f, 3, 6.0f, -6.0, 6.0},
+                                             ToneCase{44100.0, 2, -3.0f, 1, 3.0f, -3.0, 3.0}),
                           [] (const auto& caseInfo)
                           {
                               const auto& c = caseInfo.param;

@@ -300,3 +300,87 @@ TEST (TapeModule, SilenceLetsTheGainRecover)
     EXPECT_GT (module.compressor.smoothedGainDb, -0.01);
 }
 } // namespace
+
+namespace
+{
+/** Each type's compressor as the figures give it: threshold, slope of the gain reduction and the
+    attack and release time constants in seconds. */
+struct TapeCompressorFigures
+{
+    int type;
+    double thresholdDb, ratio, attackSeconds, releaseSeconds;
+};
+
+constexpr TapeCompressorFigures tapeCompressors[] = {
+    {0, -12.7, 0.2, 0.100, 0.1506},
+    {1, -11.2, 0.2, 0.0052, 0.1871},
+    {2, 0.0, 0.001, 0.00001, 0.0377},
+};
+
+struct CompressorStepCase
+{
+    int type;
+    double rate;
+};
+
+class TapeCompressorStep : public ::testing::TestWithParam<CompressorStepCase>
+{
+};
+
+// A level step 20 dB over the threshold and back to silence: the gain reduction moves toward
+// (ratio - 1) x 20 dB by 1 - exp (-t / attack) and returns by exp (-t / release), in seconds at
+// every running rate.
+TEST_P (TapeCompressorStep, AttackAndReleaseFollowTheirTimeConstants)
+{
+    const auto [type, rate] = GetParam();
+    const auto& figures = tapeCompressors[type];
+    TapeModule module;
+    module.setType (type);
+    prepareModule (module, rate, 512, 2);
+    auto& compressor = module.compressor;
+
+    const double loud = std::pow (10.0, (figures.thresholdDb + 20.0) / 20.0);
+    const double target = (figures.ratio - 1.0) * 20.0;
+    const auto gainDbAfter = [&compressor] (double level, int samples)
+    {
+        double gain = 1.0;
+        for (int i = 0; i < samples; ++i)
+            gain = compressor.computeCompressorGain (level);
+        return toDb (gain);
+    };
+
+    // Attack: checked at a tenth, one and three time constants (at least one sample).
+    int done = 0;
+    for (double constants : {0.1, 1.0, 3.0})
+    {
+        // Type C's attack is a fraction of a sample: then the first three samples are checked.
+        const int at = juce::jmax (done + 1, (int) std::lround (constants * figures.attackSeconds * rate));
+        const double expected = target * (1.0 - std::exp (-at / (figures.attackSeconds * rate)));
+        EXPECT_NEAR (gainDbAfter (loud, at - done), expected, 0.002 * std::abs (target))
+            << constants << " attack time constants";
+        done = at;
+    }
+    EXPECT_NEAR (gainDbAfter (loud, (int) (20.0 * figures.attackSeconds * rate) + 1), target, 1.0e-3);
+
+    // Release from the settled reduction.
+    done = 0;
+    for (double constants : {0.1, 1.0, 3.0})
+    {
+        const int at = (int) std::lround (constants * figures.releaseSeconds * rate);
+        EXPECT_NEAR (gainDbAfter (0.0, at - done), target * std::exp (-at / (figures.releaseSeconds * rate)),
+                     0.002 * std::abs (target))
+            << constants << " release time constants";
+        done = at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (TypesAndRates, TapeCompressorStep,
+                          ::testing::Values (CompressorStepCase{0, 48000.0}, CompressorStepCase{1, 48000.0},
+                                             CompressorStepCase{2, 48000.0}, CompressorStepCase{0, 44100.0},
+                                             CompressorStepCase{1, 96000.0}, CompressorStepCase{2, 192000.0},
+                                             CompressorStepCase{1, 192000.0}),
+                          [] (const ::testing::TestParamInfo<CompressorStepCase>& testInfo) {
+                              return std::string ("Type") + "ABC"[testInfo.param.type] + "At" +
+                                     test_names::rate (testInfo.param.rate);
+                          });
+} // namespace
