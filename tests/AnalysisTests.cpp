@@ -46,6 +46,14 @@ TEST (SpectrumAnalyser, ASinePeaksAtItsBinAndFramesComeEvery1024)
     values = read (analyser);
     EXPECT_LT (values[20], 20.0 * std::log10 (256.0) - 3.0);
     EXPECT_GT (values[20], 20.0 * std::log10 (256.0) - 12.0);
+
+    // Exactly: the tone's second half, windowed afresh by the first half of the Hann window
+    // 0.5 (1 - cos (2 pi j / 2047)), then 1024 zeros; bin 40 of that frame.
+    std::complex<double> bin{0.0, 0.0};
+    for (int j = 0; j < 1024; ++j)
+        bin += 0.5 * (1.0 - std::cos (2.0 * pi * j / 2047.0)) * (double) tone[(size_t) (1024 + j)] *
+               std::polar (1.0, -2.0 * pi * 40.0 * j / 2048.0);
+    EXPECT_NEAR (values[20], toDb (std::abs (bin)), 0.001);
 }
 
 TEST (SpectrumAnalyser, AHugeButFiniteInputKeepsAFiniteLevel)

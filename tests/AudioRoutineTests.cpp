@@ -234,11 +234,32 @@ TEST (AudioRoutine, HostBypassPassesTheInputDelayedByTheLatency)
 TEST (AudioRoutine, EmptyBlocksAreLeftAlone)
 {
     auto processor = makePreparedProcessor (48000.0, 512);
+    auto untouched = makePreparedProcessor (48000.0, 512);
+    // A gain ramp under way: a routine that ran on an empty block would move it on.
+    for (auto* p : {processor.get(), untouched.get()})
+        setParameter (*p, "output", -6.0f);
+    processor->inputRms[0].store (0.25f);
+    processor->outputRms[1].store (0.5f);
+
     juce::AudioBuffer<float> noSamples (2, 0), noChannels (0, 64);
     juce::MidiBuffer midi;
     processor->processBlock (noSamples, midi);
     processor->processBlock (noChannels, midi);
-    SUCCEED();
+    EXPECT_EQ (noSamples.getNumChannels(), 2);
+    EXPECT_EQ (noSamples.getNumSamples(), 0);
+    EXPECT_EQ (noChannels.getNumChannels(), 0);
+    EXPECT_EQ (noChannels.getNumSamples(), 64);
+    EXPECT_EQ (processor->inputRms[0].load(), 0.25f);
+    EXPECT_EQ (processor->outputRms[1].load(), 0.5f);
+    EXPECT_EQ (processor->preparedBlockSize, 512);
+
+    // Afterwards the processor carries on exactly as one that never saw them.
+    const auto input = bufferFrom (sine (300.0, 48000.0, 2048, 0.5f), 2);
+    const auto a = processInBlocks (*processor, input, 512);
+    const auto b = processInBlocks (*untouched, input, 512);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 2048; ++i)
+            ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << c << " " << i;
 }
 
 TEST (AudioRoutine, ALongerBlockThanPreparedEqualsItsPieces)

@@ -62,6 +62,22 @@ TEST_P (ShelfSectionTest, ReachesItsGainOnTheShelfAndUnityOffIt)
     const double offShelf = param.low ? juce::jmin (20000.0, param.frequency * 30.0) : param.frequency / 30.0;
     EXPECT_NEAR (responseDbAt (response, onShelf, 48000.0), param.gainDb, 0.75);
     EXPECT_NEAR (responseDbAt (response, offShelf, 48000.0), 0.0, 0.5);
+
+    // At its frequency the shelf gives exactly half its gain in dB, and everywhere it is the
+    // bilinear image of its prototype: A = 10^(dB / 40), damping 1 / 0.307, the corner warped
+    // and moved by sqrt (A).
+    EXPECT_NEAR (responseDbAt (response, param.frequency, 48000.0), param.gainDb / 2.0, 0.001);
+    const double A = std::pow (10.0, param.gainDb / 40.0), k = 1.0 / 0.307;
+    const double t = std::tan (pi * param.frequency / 48000.0);
+    for (double f : {onShelf, param.frequency / 3.0, param.frequency, param.frequency * 3.0, offShelf})
+    {
+        const auto p = bilinearFrequency (f, 48000.0);
+        const double expected = param.low ? quadraticRatioDb (p, 1, k * A * (t / std::sqrt (A)), A * t * t, 1,
+                                                              k * t / std::sqrt (A), t * t / A)
+                                          : quadraticRatioDb (p, A * A, k * A * t * std::sqrt (A), A * t * t, 1,
+                                                              k * t * std::sqrt (A), A * t * t);
+        EXPECT_NEAR (responseDbAt (response, f, 48000.0), expected, 0.001) << f;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Shelves, ShelfSectionTest,

@@ -167,10 +167,21 @@ TEST (Limit, CeilingChangeGlidesOverTwentyMilliseconds)
 TEST (Limit, BadInputIsHeldOrRefused)
 {
     const double inf = std::numeric_limits<double>::infinity();
+    // An infinite drive is held at each curve's clamp, so it gives the curve's value there.
+    const double knee = (double) 0.7f, headroom = (double) 0.3f;
+    const double soft4Knee = knee + headroom * std::tanh (3.0 * (1.5 - knee));
+    const double atInfinity[] = {
+        1.0,                                              // Hard: clamp at 1
+        knee + headroom * std::tanh (2.0 * (3.0 - knee)), // Soft 1: clamp at 3
+        1.0,                                              // Soft 2: the hard clamp
+        std::tanh (3.0) + (double) 0.0002f * std::sin (4.0 * pi) + (double) 0.0001f * std::sin (8.0 * pi),
+        ((1.0 - (double) 0.2f * soft4Knee) * soft4Knee + (double) 0.01f * std::sin (2.25 * pi)) * 1.24,
+    };
     for (int curve = 0; curve < 5; ++curve)
     {
         EXPECT_EQ (LimitModule::applyClipCurve (curve, std::nan ("")), 0.0) << curve;
-        EXPECT_TRUE (std::isfinite (LimitModule::applyClipCurve (curve, inf))) << curve;
+        EXPECT_NEAR (LimitModule::applyClipCurve (curve, inf), atInfinity[curve], 1.0e-12) << curve;
+        EXPECT_NEAR (LimitModule::applyClipCurve (curve, -inf), -atInfinity[curve], 1.0e-12) << curve;
         EXPECT_LE (std::abs (LimitModule::applyClipCurve (curve, -inf)), 1.0) << curve;
     }
 

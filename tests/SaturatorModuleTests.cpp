@@ -210,6 +210,30 @@ TYPED_TEST (SaturatorTwins, UnityDriveKeepsASmallSineLevel)
     EXPECT_NEAR (toDb (amplitudeAt (out, 1000.0, 48000.0) / 0.01), 0.0, 0.1);
 }
 
+/** The two shaping curves as written for the saturators, in double precision. */
+template <typename Module>
+struct SaturatorCurve;
+
+template <>
+struct SaturatorCurve<OddSatModule>
+{
+    static double shape (double m)
+    {
+        return std::tanh (1.0e-6 * std::sin (m * m) + 0.05 * std::tanh (m * m * m)) + std::tanh (m) -
+               0.001 * std::sin (std::pow (m, 7.0));
+    }
+};
+
+template <>
+struct SaturatorCurve<EvenSatModule>
+{
+    static double shape (double m)
+    {
+        return std::tan (0.1 * std::tanh (m * m * m) + 0.5 * std::tanh (m * m)) + std::atan (m) -
+               0.01 * std::atan (std::pow (m, 6.0));
+    }
+};
+
 TYPED_TEST (SaturatorTwins, FullDriveClipsAndDividesTheLevelBackDown)
 {
     // +30 dB of drive into a curve that flattens near 1, then divided by 31.6.
@@ -219,5 +243,27 @@ TYPED_TEST (SaturatorTwins, FullDriveClipsAndDividesTheLevelBackDown)
         peak = std::max (peak, (double) std::abs (v));
     EXPECT_LT (peak, 0.1);
     EXPECT_GT (peak, 0.02);
+
+    // The formula itself: the curve at drive 10^1.5, divided by it, then the 48 kHz row of the
+    // DC-removing band-pass (G = 0.9967253989774, a1 = -0.00519583131881, a2 = -0.9934507979548).
+    const double g = (double) (float) std::pow (10.0, 1.5);
+    const double b0 = 0.9967253989774, a1 = -0.00519583131881, a2 = -0.9934507979548;
+    const auto input = sine (1000.0, 48000.0, 48000, 0.5f);
+    std::vector<float> expected (input.size());
+    double s1 = 0.0, s2 = 0.0;
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        const double y = (double) (float) (SaturatorCurve<TypeParam>::shape ((double) input[i] * g) / g);
+        const double z = b0 * y + s1;
+        s1 = -a1 * z + s2;
+        s2 = -b0 * y - a2 * z;
+        expected[i] = (float) z;
+    }
+    const std::vector<float> settled (expected.begin() + 24000, expected.end());
+    ASSERT_EQ (settled.size(), out.size());
+    EXPECT_NEAR (toDb (rms (out) / rms (settled)), 0.0, 0.001);
+    EXPECT_NEAR (toDb (amplitudeAt (out, 1000.0, 48000.0) / amplitudeAt (settled, 1000.0, 48000.0)), 0.0, 0.001);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR (out[i], settled[i], 1.0e-6) << i;
 }
 } // namespace
