@@ -16,23 +16,6 @@ std::unique_ptr<SubEngineModule> makeSubEngine (double rate, int blockSize, floa
     return module;
 }
 
-/** Frequency from upward zero crossings, interpolated between samples. */
-double zeroCrossingFrequency (const std::vector<float>& x, double rate)
-{
-    double first = -1.0, last = -1.0;
-    int count = 0;
-    for (size_t i = 1; i < x.size(); ++i)
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            const double t = (double) (i - 1) + x[i - 1] / (x[i - 1] - x[i]);
-            if (first < 0.0)
-                first = t;
-            last = t;
-            ++count;
-        }
-    return count > 1 ? (count - 1) * rate / (last - first) : 0.0;
-}
-
 /** A tone of one frequency, then another (or silence when the second amplitude is 0). */
 std::vector<float> twoTones (double rate, double f1, double seconds1, double f2, float a2, double seconds2)
 {

@@ -102,7 +102,7 @@ inline bool allFiniteAndNormal (const juce::AudioBuffer<float>& buffer)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
             const float v = buffer.getSample (c, i);
-            if (!std::isfinite (v) || (v != 0.0f && std::fpclassify (v) == FP_SUBNORMAL))
+            if (! std::isfinite (v) || (v != 0.0f && std::fpclassify (v) == FP_SUBNORMAL))
                 return false;
         }
     return true;
@@ -148,6 +148,23 @@ inline juce::AudioBuffer<float> processInBlocks (QLMorvaneBassBoosterAudioProces
         processor.processBlock (block, midi);
     }
     return output;
+}
+
+/** Frequency of a sine from its upward zero crossings, interpolated between samples. */
+inline double zeroCrossingFrequency (const std::vector<float>& x, double rate)
+{
+    double first = -1.0, last = -1.0;
+    int count = 0;
+    for (size_t i = 1; i < x.size(); ++i)
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double t = (double) (i - 1) + x[i - 1] / (x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = t;
+            last = t;
+            ++count;
+        }
+    return count > 1 ? (count - 1) * rate / (last - first) : 0.0;
 }
 
 /** Energy-weighted mean sample index: the delay of a short note is the difference of the
