@@ -99,14 +99,17 @@ void QLMorvaneBassBoosterAudioProcessor::prepareDsp()
         dspPrepared = false;
     }
 
-    const int bassLatency = bassStack.latencySamples;
+    // While the input passes untouched the plug-in delays nothing, and the host must compensate
+    // nothing: the old modules' latency would put every other track out of step.
+    const bool prepared = dspPrepared.load();
+    const int bassLatency = prepared ? bassStack.latencySamples : 0;
     for (auto* delay : {&mainPathDelay, &subEnginePathDelay})
     {
         delay->setMaximumDelayInSamples (2 * bassLatency);
         delay->setDelay (bassLatency);
     }
 
-    const int oversamplerLatency = oversampling != nullptr ? (int) oversampling->getLatencyInSamples() : 0;
+    const int oversamplerLatency = prepared && oversampling != nullptr ? (int) oversampling->getLatencyInSamples() : 0;
     totalLatencySamples = bassLatency / factor + oversamplerLatency;
 
     if (totalLatencySamples != getLatencySamples())

@@ -384,6 +384,60 @@ TEST (AudioRoutine, AFailedPreparationPassesTheInputAndRecovers)
     EXPECT_NEAR (toDb (amplitudeAt (channelOf (output, 0, 24000), 220.0, 48000.0) / 0.5), -12.0, 0.05);
 }
 
+// While a failed preparation passes the input untouched the host is told the plug-in delays
+// nothing; once a retry succeeds it is told the real latency again, and the signal keeps it.
+TEST (AudioRoutine, LatencyIsZeroWhileAPreparationHasFailedAndRealOnceARetrySucceeds)
+{
+    struct LatencyReports final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor* processor, const ChangeDetails& details) override
+        {
+            if (details.latencyChanged)
+                latencies.push_back (processor->getLatencySamples());
+        }
+        std::vector<int> latencies;
+    } reports;
+
+    FailingPreparationProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (processor.isDspPrepared());
+    const int latency = processor.getLatencySamples();
+    ASSERT_EQ (latency, 5120);
+    processor.addListener (&reports);
+
+    const auto impulseThrough = [&processor]
+    {
+        auto output = processInBlocks (processor, bufferFrom (impulse (48000), 2), 512);
+        const auto channel = channelOf (output, 0);
+        return (int) (std::max_element (channel.begin(), channel.end(),
+                                        [] (float a, float b) { return std::abs (a) < std::abs (b); }) -
+                      channel.begin());
+    };
+
+    // A re-preparation that fails: the input passes at once, and the latency reads 0.
+    processor.failuresLeft = 1;
+    processor.triggerAsyncUpdate();
+    processor.handleUpdateNowIfNeeded();
+    ASSERT_FALSE (processor.isDspPrepared());
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (impulseThrough(), 0);
+
+    // The second of audio just run asked for a retry, which succeeds.
+    ASSERT_TRUE (processor.isUpdatePending());
+    processor.handleUpdateNowIfNeeded();
+    ASSERT_TRUE (processor.isDspPrepared());
+    EXPECT_EQ (processor.getLatencySamples(), latency);
+    EXPECT_EQ (impulseThrough(), latency);
+
+    processor.removeListener (&reports);
+    ASSERT_FALSE (reports.latencies.empty());
+    EXPECT_EQ (reports.latencies.front(), 0);
+    EXPECT_EQ (reports.latencies.back(), latency);
+}
+
 TEST (AudioRoutine, AFailedAsynchronousPreparationDoesNotLeaveProcessingSuspended)
 {
     FailingPreparationProcessor processor;
