@@ -76,8 +76,8 @@ QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor() :
     AudioProcessor (BusesProperties()
                         .withInput ("In", juce::AudioChannelSet::stereo(), true)
                         .withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
-    parameters (*this, nullptr, "PARAMETERS", createParameterLayout()),
-    midiLearnManager (parameters)
+    parameters (*this, nullptr, stateTreeType, createParameterLayout()),
+    midiLearnManager (parameters, stateTreeLock)
 {
     const auto& identifiers = ParameterIds::all();
 
@@ -97,8 +97,11 @@ QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor() :
 
     applyAllParameters();
 
-    if (! parameters.state.hasProperty ("presetName"))
-        parameters.state.setProperty ("presetName", "Default", nullptr);
+    {
+        const juce::ScopedLock treeLock (stateTreeLock);
+        if (! parameters.state.hasProperty ("presetName"))
+            parameters.state.setProperty ("presetName", "Default", nullptr);
+    }
 
     loadImagesFrom (getResourcesFolder());
 }

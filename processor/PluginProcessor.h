@@ -159,6 +159,15 @@ private:
     } destructionLock;
 
 public:
+    /** The parameter state's tree type. */
+    static constexpr const char* stateTreeType = "PARAMETERS";
+
+    /** Serialises every write of the parameter state's tree made outside JUCE's parameter
+        machinery (the MIDI mappings, the current preset's name and index) with the host's state
+        calls, which may come on the host's own thread. Taken on the message thread and the
+        host's state thread, never on the audio thread. */
+    juce::CriticalSection stateTreeLock;
+
     juce::AudioProcessorValueTreeState parameters;
     MidiLearnManager midiLearnManager;
 
@@ -255,6 +264,11 @@ protected:
     virtual void prepareModules (const juce::dsp::ProcessSpec& oversampledSpec);
 
 private:
+    /** Makes a state block's parameter elements exactly what the parameter state will hold:
+        one id and one true value each, and an element with its default for every parameter the
+        block does not name. */
+    void normaliseStateXml (juce::XmlElement& xml) const;
+
     /** Stores one parameter's value into its processor field or module setter. */
     void applyParameter (int index, float value);
 

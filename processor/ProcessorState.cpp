@@ -2,6 +2,8 @@
 
 #include "state/SafeXml.h"
 
+#include <set>
+
 namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356;
@@ -10,14 +12,61 @@ const juce::Identifier midiMappingsType{"MIDI_MAPPINGS"};
 
 void QLMorvaneBassBoosterAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // The mappings go into the copy that is written, so saving never touches the live tree,
-    // which other threads may be reading.
+    // The mappings go into the copy that is written, so saving never touches the live tree. The
+    // lock keeps the message thread's own writes (mappings, the preset's name and index) out of
+    // the copy while it is taken.
+    const juce::ScopedLock treeLock (stateTreeLock);
     auto state = parameters.copyState();
     state.removeChild (state.getChildWithName (midiMappingsType), nullptr);
     state.appendChild (midiLearnManager.createMappingsTree(), nullptr);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
+}
+
+void QLMorvaneBassBoosterAudioProcessor::normaliseStateXml (juce::XmlElement& xml) const
+{
+    // Each parameter element is reduced to one id and one value, as the parameter state will
+    // read it (with repeated attributes the tree keeps the last): a value that is not a finite
+    // number ("nan", "inf") becomes the default, and any other is the value the parameter really
+    // takes (brought into range, snapped to its step).
+    std::set<juce::String> named;
+    for (auto* child : xml.getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto lastAttribute = [child] (const juce::String& name)
+        {
+            juce::String found;
+            for (int i = 0; i < child->getNumAttributes(); ++i)
+                if (child->getAttributeName (i) == name)
+                    found = child->getAttributeValue (i);
+            return found;
+        };
+
+        const auto id = lastAttribute ("id");
+        auto* parameter = parameters.getParameter (id);
+        if (parameter == nullptr)
+            continue;
+
+        const auto number = parseFiniteNumber (lastAttribute ("value"));
+        const auto value = number.has_value() ? parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) *number))
+                                              : parameter->convertFrom0to1 (parameter->getDefaultValue());
+        child->removeAllAttributes();
+        child->setAttribute ("id", id);
+        child->setAttribute ("value", (double) value);
+        named.insert (id);
+    }
+
+    // A parameter the block does not name returns to its default; left to the parameter state,
+    // its element would carry no value until the parameter next changed, and a preset reader
+    // takes a missing value as 0.
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            ranged != nullptr && named.count (ranged->paramID) == 0)
+        {
+            auto* child = xml.createNewChildElement ("PARAM");
+            child->setAttribute ("id", ranged->paramID);
+            child->setAttribute ("value", (double) ranged->convertFrom0to1 (ranged->getDefaultValue()));
+        }
 }
 
 void QLMorvaneBassBoosterAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -42,58 +91,21 @@ void QLMorvaneBassBoosterAudioProcessor::setStateInformation (const void* data, 
     if (xml == nullptr)
         return;
 
-    const auto stateType = parameters.state.getType().toString(); // a copy: the Identifier is a temporary
-
     // Factory presets use the root "PARAMS"; either name is taken in any letter case and stored
     // under the state's own type, so later saves and look-ups see the same tree type.
-    if (! xml->getTagName().equalsIgnoreCase ("PARAMS") && ! xml->getTagName().equalsIgnoreCase (stateType))
+    if (! xml->getTagName().equalsIgnoreCase ("PARAMS") && ! xml->getTagName().equalsIgnoreCase (stateTreeType))
         return;
 
-    xml->setTagName (stateType);
+    xml->setTagName (stateTreeType);
 
-    // Each parameter element is reduced to one id and one value, as the parameter state will
-    // read it (with repeated attributes the tree keeps the last): a value that is not a finite
-    // number ("nan", "inf") becomes the default, and any other is brought into range.
-    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
-    {
-        const auto lastAttribute = [child] (const juce::String& name)
-        {
-            juce::String found;
-            for (int i = 0; i < child->getNumAttributes(); ++i)
-                if (child->getAttributeName (i) == name)
-                    found = child->getAttributeValue (i);
-            return found;
-        };
+    // The tree is complete and holds the values the parameters will take before it goes live, so
+    // nothing but replaceState (under the parameter state's own lock) touches the live tree,
+    // which JUCE's timer writes on the message thread.
+    normaliseStateXml (*xml);
+    const auto tree = juce::ValueTree::fromXml (*xml);
 
-        const auto id = lastAttribute ("id");
-        auto* parameter = parameters.getParameter (id);
-        if (parameter == nullptr)
-            continue;
-
-        const auto number = parseFiniteNumber (lastAttribute ("value"));
-        const auto value = number.has_value() ? parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) *number))
-                                              : parameter->convertFrom0to1 (parameter->getDefaultValue());
-        child->removeAllAttributes();
-        child->setAttribute ("id", id);
-        child->setAttribute ("value", (double) value);
-    }
-
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
-
-    // The tree must hold the value each parameter really took. A parameter the block does not
-    // name returns to its default, but the parameter state adds its element without a value (a
-    // preset reader would take that as 0), and a choice or switch snaps a value like 1.3 to its
-    // step while the tree keeps the text; either is written only on the next change. Write the
-    // true values now, so a save in between restores to itself.
-    for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-        {
-            auto child = parameters.state.getChildWithProperty ("id", ranged->paramID);
-            const auto actual = ranged->convertFrom0to1 (ranged->getValue());
-            if (child.isValid() && (! child.hasProperty ("value") || (float) child.getProperty ("value") != actual))
-                child.setProperty ("value", actual, nullptr);
-        }
-
+    const juce::ScopedLock treeLock (stateTreeLock);
+    parameters.replaceState (tree);
     applyAllParameters();
     midiLearnManager.loadFromState();
 }

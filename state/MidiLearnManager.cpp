@@ -29,7 +29,8 @@ float unpackValue (juce::uint64 packed) noexcept
 }
 } // namespace
 
-MidiLearnManager::MidiLearnManager (juce::AudioProcessorValueTreeState& state) : parameters (state)
+MidiLearnManager::MidiLearnManager (juce::AudioProcessorValueTreeState& state, juce::CriticalSection& lock) :
+    parameters (state), treeLock (lock)
 {
     for (auto& table : lookupTables)
         for (auto& slot : table)
@@ -77,24 +78,29 @@ void MidiLearnManager::addMapping (const juce::String& parameterId)
         return;
 
     {
-        const juce::ScopedLock lock (mappingLock);
-        mappings.erase (std::remove_if (mappings.begin(), mappings.end(),
-                                        [&] (const MidiMapping& m) {
-                                            return (m.cc == learnedCc && m.ch == learnedChannel) ||
-                                                   m.param == parameterId;
-                                        }),
-                        mappings.end());
-        mappings.push_back ({learnedCc, learnedChannel, parameterId});
+        // A state restore on the host's thread cannot come between the list and its saved copy.
+        const juce::ScopedLock stateLock (treeLock);
+        {
+            const juce::ScopedLock lock (mappingLock);
+            mappings.erase (std::remove_if (mappings.begin(), mappings.end(),
+                                            [&] (const MidiMapping& m) {
+                                                return (m.cc == learnedCc && m.ch == learnedChannel) ||
+                                                       m.param == parameterId;
+                                            }),
+                            mappings.end());
+            mappings.push_back ({learnedCc, learnedChannel, parameterId});
+        }
+        rebuildLookup();
+        saveToState();
     }
 
     lastMappedParameterId = parameterId;
-    rebuildLookup();
-    saveToState();
     setLearnState (Mapped);
 }
 
 void MidiLearnManager::clearAllMappings()
 {
+    const juce::ScopedLock stateLock (treeLock);
     {
         const juce::ScopedLock lock (mappingLock);
         mappings.clear();
@@ -268,6 +274,8 @@ std::vector<MidiMapping> MidiLearnManager::getMappings() const
 
 void MidiLearnManager::saveToState()
 {
+    // Lock order: the tree lock, then the mapping lock (inside createMappingsTree).
+    const juce::ScopedLock lock (treeLock);
     auto tree = createMappingsTree();
     auto state = parameters.state;
     state.removeChild (state.getChildWithName (mappingsType), nullptr);
@@ -276,6 +284,7 @@ void MidiLearnManager::saveToState()
 
 void MidiLearnManager::loadFromState()
 {
+    const juce::ScopedLock stateLock (treeLock);
     {
         const juce::ScopedLock lock (mappingLock);
         mappings.clear();

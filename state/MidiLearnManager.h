@@ -46,7 +46,9 @@ public:
     static constexpr int numChannels = 16;
     static constexpr int numControllers = 128;
 
-    explicit MidiLearnManager (juce::AudioProcessorValueTreeState& state);
+    /** treeLock serialises this manager's writes of the parameter state's tree with the host's
+        state calls; the processor owns it. */
+    MidiLearnManager (juce::AudioProcessorValueTreeState& state, juce::CriticalSection& treeLock);
     ~MidiLearnManager() override;
 
     /** Called after every learn-state change, if set. */
@@ -57,7 +59,8 @@ public:
     void cancelLearn();
 
     /** Binds the learned controller to parameterId, replacing any binding of that controller or of
-        that parameter. Does nothing without a learned controller or with an empty identifier. */
+        that parameter. Does nothing without a learned controller or with an empty identifier.
+        The list and the state's copy of it change together, under the tree lock. */
     void addMapping (const juce::String& parameterId);
     void clearAllMappings();
 
@@ -72,9 +75,11 @@ public:
     /** Rebuilds the controller lookup from the mapping list and publishes it to the audio thread. */
     void rebuildLookup();
 
-    /** Writes the mapping list as the "MIDI_MAPPINGS" child, last, of the parameter state. */
+    /** Writes the mapping list as the "MIDI_MAPPINGS" child, last, of the parameter state
+        (under the tree lock). */
     void saveToState();
-    /** Reads the mapping list back from the parameter state's "MIDI_MAPPINGS" child. */
+    /** Reads the mapping list back from the parameter state's "MIDI_MAPPINGS" child (under the
+        tree lock). */
     void loadFromState();
     /** The "MIDI_MAPPINGS" tree of the current list, for a state copy being saved. */
     juce::ValueTree createMappingsTree() const;
@@ -96,6 +101,7 @@ private:
     juce::ValueTree createMappingsTreeLocked() const;
 
     juce::AudioProcessorValueTreeState& parameters;
+    juce::CriticalSection& treeLock;
 
     // Guards mappings and the rebuild of the lookup; never taken by the audio thread.
     mutable juce::CriticalSection mappingLock;

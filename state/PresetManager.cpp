@@ -47,6 +47,7 @@ PresetManager::PresetManager (QLMorvaneBassBoosterAudioProcessor& p, const juce:
     if (! presetFolder.isDirectory())
         presetFolder.createDirectory();
 
+    const juce::ScopedLock treeLock (processor.stateTreeLock);
     const auto& state = processor.parameters.state;
     if (state.hasProperty (presetNameProperty))
         currentPresetName = state.getProperty (presetNameProperty).toString();
@@ -106,7 +107,7 @@ bool PresetManager::loadPreset (int index)
 
 juce::ValueTree PresetManager::createDefaultState() const
 {
-    juce::ValueTree defaults (processor.parameters.state.getType());
+    juce::ValueTree defaults (QLMorvaneBassBoosterAudioProcessor::stateTreeType);
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             defaults.setProperty (ranged->getParameterID(), ranged->convertFrom0to1 (ranged->getDefaultValue()),
@@ -198,7 +199,7 @@ void PresetManager::applyPresetXml (std::unique_ptr<juce::XmlElement> xml)
 bool PresetManager::isPresetXml (const juce::XmlElement& element) const
 {
     const auto& tag = element.getTagName();
-    return tag.equalsIgnoreCase (processor.parameters.state.getType().toString()) || tag.equalsIgnoreCase ("PARAMS");
+    return tag.equalsIgnoreCase (QLMorvaneBassBoosterAudioProcessor::stateTreeType) || tag.equalsIgnoreCase ("PARAMS");
 }
 
 bool PresetManager::loadPresetFromFile (const juce::File& file)
@@ -283,11 +284,13 @@ void PresetManager::setCurrentPreset (int index)
 void PresetManager::storePresetName (const juce::String& name)
 {
     currentPresetName = name;
+    const juce::ScopedLock treeLock (processor.stateTreeLock);
     processor.parameters.state.setProperty (presetNameProperty, name, nullptr);
 }
 
 void PresetManager::storePresetIndex (int index)
 {
+    const juce::ScopedLock treeLock (processor.stateTreeLock);
     processor.parameters.state.setProperty (presetIndexProperty, index, nullptr);
 }
 

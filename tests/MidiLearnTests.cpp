@@ -3,6 +3,10 @@
 
 #include "TestHelpers.h"
 
+#include "state/PresetManager.h"
+
+#include <thread>
+
 using namespace testing_helpers;
 
 namespace
@@ -284,4 +288,59 @@ TEST (MidiLearn, StateThreadRestoresWhileTheAudioThreadReadsTheLookup)
 
     EXPECT_EQ (manager.getMappedParameter (1, 1), processor.parameters.getParameter ("bassStackMix"));
     EXPECT_FLOAT_EQ (normalisedValueOf (processor, "bassStackMix"), heldValue (processor, "bassStackMix", 100));
+}
+
+// The host saves and restores the project on its own thread while the message thread writes MIDI
+// mappings and the current preset's name and index into the same tree, and JUCE's own timer
+// flushes parameter values into it. The ThreadSanitizer build runs this for the full check.
+TEST (StateThreads, HostStateCallsWhileMappingsAndPresetNamesAreWritten)
+{
+    QLMorvaneBassBoosterAudioProcessor processor;
+    juce::TemporaryFile documents;
+    ASSERT_TRUE (documents.getFile().createDirectory());
+    PresetManager presets (processor, documents.getFile());
+    auto& manager = processor.midiLearnManager;
+
+    std::atomic<bool> running{true};
+    std::atomic<int> stateCalls{0};
+    std::thread host (
+        [&]
+        {
+            while (running.load())
+            {
+                juce::MemoryBlock saved;
+                processor.getStateInformation (saved);
+                processor.setStateInformation (saved.getData(), (int) saved.getSize());
+                ++stateCalls;
+            }
+        });
+
+    // This thread is the message thread: it learns controllers, clears them and steps through
+    // presets, letting queued messages and timers run in between.
+    const auto& identifiers = ParameterIds::all();
+    for (int write = 0; write < 200 || stateCalls.load() < 40; ++write)
+    {
+        learn (manager, 1 + write % 16, write % 128, *identifiers[(size_t) write % identifiers.size()]);
+        if (write % 5 == 4)
+            manager.clearAllMappings();
+        if (write % 3 == 0)
+            presets.loadNextPreset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    running = false;
+    host.join();
+
+    // Still whole: the state saves and restores to the same block, mappings and preset included.
+    learn (manager, 3, 33, "limitCeiling");
+    presets.loadPreset (7);
+    juce::MemoryBlock saved, again;
+    processor.getStateInformation (saved);
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    processor.getStateInformation (again);
+    EXPECT_EQ (saved, again);
+    EXPECT_EQ (manager.getMappedParameter (3, 33), processor.parameters.getParameter ("limitCeiling"));
+    EXPECT_EQ (presets.getCurrentPresetIndex(), 7);
+    EXPECT_EQ (juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize())
+                   ->getStringAttribute ("presetName"),
+               presets.getCurrentPresetName());
 }

@@ -158,6 +158,52 @@ TEST (State, SavingLeavesTheLiveTreeAlone)
     EXPECT_GT (block.getSize(), 9u);
 }
 
+// Restoring goes live in one step: the block's tree, complete and holding the values the
+// parameters take, replaces the live one, and nothing writes into it afterwards (the message
+// thread's timer writes the same children, under the parameter state's lock).
+TEST (State, RestoringWritesNothingIntoTheLiveTreeAfterReplacingIt)
+{
+    struct TreeWrites final : juce::ValueTree::Listener
+    {
+        void valueTreeRedirected (juce::ValueTree&) override { replaced = true; }
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property) override
+        {
+            if (replaced)
+                writes.add ("property " + property.toString());
+        }
+        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree& child) override
+        {
+            if (replaced)
+                writes.add ("child " + child.getProperty ("id").toString());
+        }
+        bool replaced = false;
+        juce::StringArray writes;
+    } listener;
+
+    QLMorvaneBassBoosterAudioProcessor processor;
+    setParameter (processor, "wobblerMix", 40.0f);
+    processor.parameters.state.addListener (&listener);
+
+    // A block naming two parameters, one of them a choice with a value between its steps.
+    const auto block = wrap ("<PARAMETERS presetName=\"Old\"><PARAM id=\"mix\" value=\"30\"/>"
+                             "<PARAM id=\"bassStackOct\" value=\"1.3\"/></PARAMETERS>");
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    processor.parameters.state.removeListener (&listener);
+
+    EXPECT_TRUE (listener.replaced);
+    EXPECT_TRUE (listener.writes.isEmpty()) << listener.writes.joinIntoString (", ");
+
+    // The live tree holds every parameter's true value: the ones named, the snapped choice, and
+    // the default of one the block does not name.
+    const auto valueIn = [&processor] (const char* id)
+    { return (float) processor.parameters.state.getChildWithProperty ("id", id).getProperty ("value", -999.0f); };
+    EXPECT_FLOAT_EQ (valueIn ("mix"), 30.0f);
+    EXPECT_FLOAT_EQ (valueIn ("bassStackOct"), 1.0f);
+    EXPECT_FLOAT_EQ (valueIn ("wobblerMix"), 0.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("wobblerMix")->load(), 0.0f);
+    EXPECT_EQ (processor.parameters.state.getNumChildren(), 138);
+}
+
 TEST (State, ALowerCaseRootIsStoredUnderTheStandardName)
 {
     QLMorvaneBassBoosterAudioProcessor processor;
