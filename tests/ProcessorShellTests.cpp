@@ -64,13 +64,15 @@ TEST (ProcessorShell, ConstantAnswers)
     EXPECT_EQ (processor.getBypassParameter(), nullptr);
     EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 0.0);
 
-    for (int index : {-1, 0, 1, 99})
+    // The one program is named; there is no other.
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    for (int index : {-1, 1, 99})
         EXPECT_TRUE (processor.getProgramName (index).isEmpty());
 
     processor.setCurrentProgram (3);
     processor.changeProgramName (0, "Renamed");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Default");
 }
 
 TEST (ProcessorShell, FreshInstanceIsNamedDefaultAndUnprepared)

@@ -10,6 +10,8 @@
 #include "tools/hostcheck/TemporaryLv2Home.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <atomic>
 #include <cfloat>
@@ -24,6 +26,42 @@ namespace
 constexpr int expectedParameters = 138;
 const double sampleRates[] = {44100.0, 48000.0, 96000.0};
 const int blockSizes[] = {1, 64, 512, 4096};
+
+/** The programs' names as a VST3 host reads them: from the program lists of the component's
+    unit information. JUCE's own host lists programs only when there are several. */
+juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& plugin)
+{
+    struct Visitor final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units (client.getIComponentPtr());
+            if (units == nullptr)
+                return;
+
+            for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+            {
+                Steinberg::Vst::ProgramListInfo info{};
+                if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+                    continue;
+
+                for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+                {
+                    Steinberg::Vst::String128 name{};
+                    const bool named = units->getProgramName (info.id, program, name) == Steinberg::kResultOk;
+                    names.add (named ? juce::String (juce::CharPointer_UTF16 (
+                                           reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name)))
+                                     : juce::String());
+                }
+            }
+        }
+
+        juce::StringArray names;
+    } visitor;
+
+    plugin.getExtensions (visitor);
+    return visitor.names;
+}
 
 struct Report
 {
@@ -273,6 +311,18 @@ private:
         // LV2 parameters form a set; only VST3 keeps the host order.
         if (! own.isEmpty() && isVst3())
             report.check (own[0]->getName (64) == "Page Num", "first parameter is " + own[0]->getName (64));
+
+        // Hosts list the programs (VST3) and presets (LV2) by name: none may be blank.
+        juce::StringArray programs;
+        if (isVst3())
+            programs = vst3ProgramNames (*plugin);
+        else
+            for (int i = 0; i < plugin->getNumPrograms(); ++i)
+                programs.add (plugin->getProgramName (i));
+        report.check (! programs.isEmpty(), "programs listed: " + juce::String (programs.size()));
+        for (int i = 0; i < programs.size(); ++i)
+            report.check (programs[i].isNotEmpty(),
+                          "program " + juce::String (i) + " is named \"" + programs[i] + "\"");
 
         int modules = 0;
         for (auto* p : own)
