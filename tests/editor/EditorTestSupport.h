@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 /** The editor's members as the tests need them (the editor names this struct its friend). */
 struct EditorTestAccess
@@ -280,17 +281,25 @@ inline bool dispatchUntil (const std::function<bool()>& done)
 /** A click through the button's own click path (delivered by the message loop). */
 inline void click (juce::Button& button)
 {
-    bool clicked = false;
+    // The click may delete the button (a button of an overlay that closes itself): the flag is
+    // set before the button's own handler runs, and the handler is put back only on a button
+    // that still exists.
+    auto clicked = std::make_shared<bool> (false);
     auto previous = button.onClick;
-    button.onClick = [&]
+    button.onClick = [clicked, previous]
     {
-        if (previous)
-            previous();
-        clicked = true;
+        // Copies on this stack frame: deleting the button deletes this closure too.
+        const auto flag = clicked;
+        const auto handler = previous;
+        *flag = true;
+        if (handler)
+            handler();
     };
+    juce::Component::SafePointer<juce::Button> stillThere (&button);
     button.triggerClick();
-    dispatchUntil ([&] { return clicked; });
-    button.onClick = previous;
+    dispatchUntil ([clicked] { return *clicked; });
+    if (stillThere != nullptr)
+        stillThere->onClick = previous;
 }
 
 inline juce::Image solidImage (juce::Colour colour, int width = 64, int height = 40)
