@@ -26,22 +26,6 @@ void MidiLearnOverlay::styleButton (juce::TextButton& button)
     addAndMakeVisible (button);
 }
 
-juce::Rectangle<int> MidiLearnOverlay::panelBoundsFor (int width, int height) noexcept
-{
-    // Products in float, every conversion truncating, as the panel was designed.
-    const int panelWidth = juce::jlimit (360, 640, (int) (0.55f * (float) width));
-    const int panelX = (width - panelWidth) / 2;
-    const int panelY = (int) (0.06f * (float) height);
-    const int panelHeight = (int) juce::jlimit (120.0f, 200.0f, 0.18f * (float) height);
-    return {panelX, panelY, panelWidth, panelHeight};
-}
-
-juce::Rectangle<int> MidiLearnOverlay::buttonBoundsFor (int width, int height) noexcept
-{
-    const auto panel = panelBoundsFor (width, height);
-    return {panel.getX() + panel.getWidth() / 2 - 55, panel.getBottom() - 44, 110, 30};
-}
-
 void MidiLearnOverlay::updateFromState()
 {
     const int state = manager.getLearnState();
@@ -112,7 +96,7 @@ void MidiLearnOverlay::paint (juce::Graphics& g)
 
 void MidiLearnOverlay::resized()
 {
-    const auto place = buttonBoundsFor (getWidth(), getHeight());
+    const auto place = MidiLearnOverlayLayout::buttonBoundsFor (getWidth(), getHeight());
     okButton.setBounds (place);
     cancelButton.setBounds (place);
 }

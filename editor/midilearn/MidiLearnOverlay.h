@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/layout/MidiLearnOverlayLayout.h"
 #include "state/MidiLearnManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,11 +21,10 @@ public:
     /** Button visibility from the learn state, then a repaint. */
     void updateFromState();
 
-    /** The panel for an overlay of the given size, and the place both buttons share. */
-    static juce::Rectangle<int> panelBoundsFor (int width, int height) noexcept;
-    static juce::Rectangle<int> buttonBoundsFor (int width, int height) noexcept;
-
-    juce::Rectangle<int> getPanelBounds() const noexcept { return panelBoundsFor (getWidth(), getHeight()); }
+    juce::Rectangle<int> getPanelBounds() const noexcept
+    {
+        return MidiLearnOverlayLayout::panelBoundsFor (getWidth(), getHeight());
+    }
     juce::String getStatusText() const;
 
     void setFont (const juce::Font& newFont);

@@ -28,8 +28,8 @@ class OverlayGeometry : public ::testing::TestWithParam<GeometryCase>
 TEST_P (OverlayGeometry, PanelAndButtonFollowTheWindowSize)
 {
     const auto& c = GetParam();
-    EXPECT_EQ (MidiLearnOverlay::panelBoundsFor (c.width, c.height), c.panel);
-    EXPECT_EQ (MidiLearnOverlay::buttonBoundsFor (c.width, c.height), c.button);
+    EXPECT_EQ (MidiLearnOverlayLayout::panelBoundsFor (c.width, c.height), c.panel);
+    EXPECT_EQ (MidiLearnOverlayLayout::buttonBoundsFor (c.width, c.height), c.button);
 }
 
 INSTANTIATE_TEST_SUITE_P (

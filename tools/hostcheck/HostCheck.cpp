@@ -5,7 +5,9 @@
 // Prints one line per check and "N passed, N failed"; exits non-zero on any failure.
 
 #include "editor/layout/EditorLayout.h"
+#include "editor/layout/MidiLearnOverlayLayout.h"
 #include "editor/layout/PopupLayout.h"
+#include "editor/layout/PresetBarLayout.h"
 #include "tools/hostcheck/ScreenPointer.h"
 #include "tools/hostcheck/TemporaryLv2Home.h"
 
@@ -166,6 +168,10 @@ public:
         parametersFromSecondThread();
         editorOpenResizeClose();
         modulePopupForEveryModule();
+        // Through the VST3 only: under JUCE's LV2 host here a click on the menu button brings up
+        // no menu window this check can find.
+        if (isVst3())
+            midiLearnThroughTheWindow();
     }
 
 private:
@@ -726,6 +732,22 @@ private:
         return done();
     }
 
+    /** Shows an editor window at the screen's top left at 960 x 600, resized once and back
+        whatever size it opened at: JUCE's embedding of an LV2 window now and then leaves the
+        window it embeds into at 1 x 1 until a resize. */
+    static void showAtTopLeft (juce::AudioProcessorEditor& editor)
+    {
+        editor.setTopLeftPosition (0, 0);
+        editor.setVisible (true);
+        editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        for (const auto& [w, h] : {std::pair<int, int> (800, 500), std::pair<int, int> (960, 600)})
+        {
+            dispatchMessages();
+            editor.setSize (w, h);
+            dispatchUntil ([&, w = w, h = h] { return editor.getWidth() == w && editor.getHeight() == h; });
+        }
+    }
+
     /** As a musician opens every module's popup from its button while the song plays: through
         the X server's pointer, as real clicks on the plug-in's window. For each module the popup
         must show (its drawn title band lights up), swallow a click on the bypass button beneath,
@@ -751,17 +773,7 @@ private:
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
         if (! report.check (editor != nullptr, "editor for the module popup"))
             return;
-        // Resized once and back to 960 x 600, whatever size it opened at: JUCE's embedding of an
-        // LV2 window now and then leaves the window it embeds into at 1 x 1 until a resize.
-        editor->setTopLeftPosition (0, 0);
-        editor->setVisible (true);
-        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        for (const auto& [w, h] : {std::pair<int, int> (800, 500), std::pair<int, int> (960, 600)})
-        {
-            dispatchMessages();
-            editor->setSize (w, h);
-            dispatchUntil ([&, w = w, h = h] { return editor->getWidth() == w && editor->getHeight() == h; });
-        }
+        showAtTopLeft (*editor);
 
         // Where the plug-in draws and takes clicks at the size the window has.
         const auto origin = editor->getScreenPosition();
@@ -879,6 +891,136 @@ private:
         report.check (session.result.clean() && blocks > 0, "audio while the module popups opened and closed (" +
                                                                 juce::String (blocks) +
                                                                 " blocks): " + session.result.describe());
+    }
+
+    /** Lets the plug-in's own timers and posted calls run for about a fifth of a second. */
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            dispatchMessages();
+    }
+
+    /** A click with rests between the pointer's arrival, the press and the release, as a hand
+        makes it. */
+    static void restingClick (ScreenPointer& pointer, juce::Point<int> screenPoint)
+    {
+        pointer.moveTo (screenPoint);
+        settle();
+        pointer.pressLeft();
+        settle();
+        pointer.releaseLeft();
+        settle();
+    }
+
+    /** One controller message in a block of silence. */
+    static void sendController (Session& session, int channel, int controller, int value)
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        session.midi.clear();
+        session.midi.addEvent (juce::MidiMessage::controllerEvent (channel, controller, value), 0);
+        session.process (buffer, 256, Signal::silence);
+        session.midi.clear();
+    }
+
+    /** As a musician teaches a controller to a knob: the menu's "MIDI Learn", a controller turned,
+        a click on the Bass Stack's In knob, "OK"; then the controller moves that knob, and no other
+        controller or channel does. Real clicks on the plug-in's window through the X server's
+        pointer; each step waits until the screen shows that the window took the one before. */
+    void midiLearnThroughTheWindow()
+    {
+        ScreenPointer pointer;
+        if (! report.check (pointer.isOpen(), "the X server's pointer for MIDI learn"))
+            return;
+
+        auto session = start (48000.0, 256, false, 37);
+        if (session.plugin == nullptr)
+            return;
+        auto* bassStackIn = parameterNamed (*session.plugin, "Bass Stack In");
+        if (! report.check (bassStackIn != nullptr, "parameter \"Bass Stack In\" exists"))
+            return;
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (session.plugin->createEditorIfNeeded());
+        if (! report.check (editor != nullptr, "editor for MIDI learn"))
+            return;
+        showAtTopLeft (*editor);
+
+        // Where the controls sit at the window's size, from the editor's own layout tables.
+        const auto origin = editor->getScreenPosition();
+        const int width = editor->getWidth(), height = editor->getHeight();
+        const auto scale = EditorLayout::Scale::forSize (width, height);
+        const auto bar = EditorLayout::place (EditorLayout::taskbar, scale);
+        const auto menuButton = PresetBarLayout::place (PresetBarLayout::Control::menu, bar.getWidth(), bar.getHeight())
+                                    .translated (bar.getX(), bar.getY());
+        // The menu opens under its button. Its rows: a 2-pixel border, "Reset", a separator, "Save
+        // Preset", "Load Preset", a separator, then "MIDI Learn"; items are 25 pixels high and
+        // separators a tenth of that.
+        const juce::Point<int> midiLearnItem{menuButton.getX() + 20,
+                                             menuButton.getBottom() + 2 + 25 + 2 + 25 + 25 + 2 + 12};
+        const auto knob = EditorLayout::place (EditorLayout::getFixedKnobs()[0].knob, scale);
+        const auto okButton = MidiLearnOverlayLayout::buttonBoundsFor (width, height);
+        // The overlay's status text, inside its opaque panel: it changes with the learn state.
+        const auto status = MidiLearnOverlayLayout::panelBoundsFor (width, height).reduced (8) + origin;
+        const auto statusShows = [&] { return pointer.digestOf (status); };
+        const auto untilStatusChangesFrom = [&] (juce::uint64 shown)
+        { return dispatchUntil ([&] { return statusShows() != shown; }); };
+
+        const auto bypassBox = EditorLayout::place (EditorLayout::bypassButton, scale).reduced (8) + origin;
+        if (! report.check (dispatchUntil ([&] { return pointer.brightness (bypassBox) > 0.6f; }),
+                            "editor window drawn before the MIDI-learn clicks"))
+            return;
+        settle();
+
+        const auto withoutOverlay = statusShows();
+        const int windowsBefore = pointer.countPopupWindows();
+        restingClick (pointer, origin + menuButton.getCentre());
+        report.check (dispatchUntil ([&] { return pointer.countPopupWindows() > windowsBefore; }),
+                      "the menu button opened the menu");
+        settle(); // a menu ignores a release that comes too soon after it opened
+        // Without a window manager the menu now and then lets a click pass unseen; a hand would
+        // click again, and so does this check, a few times at most.
+        for (int attempt = 0; attempt < 5 && pointer.countPopupWindows() > windowsBefore; ++attempt)
+            restingClick (pointer, origin + midiLearnItem);
+        const bool menuClosed = dispatchUntil ([&] { return pointer.countPopupWindows() == windowsBefore; });
+        report.check (menuClosed && untilStatusChangesFrom (withoutOverlay),
+                      "\"MIDI Learn\" in the menu showed the overlay");
+
+        const auto waitingForMidi = statusShows();
+        sendController (session, 5, 74, 100); // captured while learning: moves nothing
+        report.check (untilStatusChangesFrom (waitingForMidi), "the overlay took the controller turned");
+        const float whileLearning = bassStackIn->getValue();
+
+        const auto waitingForControl = statusShows();
+        restingClick (pointer, origin + knob.getCentre());
+        report.check (untilStatusChangesFrom (waitingForControl), "a click on the knob mapped the controller");
+        const auto mapped = statusShows();
+        restingClick (pointer, origin + okButton.getCentre());
+        report.check (untilStatusChangesFrom (mapped) &&
+                          dispatchUntil ([&] { return statusShows() == withoutOverlay; }),
+                      "\"OK\" closed the overlay");
+
+        const auto movesTo = [&] (int value, float expected)
+        {
+            sendController (session, 5, 74, value);
+            return dispatchUntil ([&] { return std::abs (bassStackIn->getValue() - expected) < 1.0e-3f; });
+        };
+        const bool top = movesTo (127, 1.0f);
+        const bool bottom = movesTo (0, 0.0f);
+        report.check (std::abs (whileLearning - 0.5f) < 1.0e-3f && top && bottom,
+                      "the learned controller moves \"Bass Stack In\": " + juce::String (whileLearning, 3) +
+                          " while learning, then to 1 and 0 (now " + juce::String (bassStackIn->getValue(), 3) + ")");
+
+        // Another controller, and the same one on another channel, stay unmapped.
+        sendController (session, 5, 75, 127);
+        sendController (session, 6, 74, 127);
+        settle();
+        settle();
+        report.check (std::abs (bassStackIn->getValue()) < 1.0e-3f, "other controllers and channels leave it alone (" +
+                                                                        juce::String (bassStackIn->getValue(), 3) +
+                                                                        ")");
+
+        editor.reset();
+        drainMessages();
+        report.check (session.result.clean(), "audio while learning: " + session.result.describe());
     }
 
     juce::AudioPluginFormat& format;

@@ -39,6 +39,75 @@ void ScreenPointer::click (juce::Point<int> screenPoint)
     XSync (d, False);
 }
 
+void ScreenPointer::moveTo (juce::Point<int> screenPoint)
+{
+    if (display == nullptr)
+        return;
+    XTestFakeMotionEvent (asDisplay (display), -1, screenPoint.x, screenPoint.y, CurrentTime);
+    XSync (asDisplay (display), False);
+}
+
+void ScreenPointer::pressLeft()
+{
+    if (display == nullptr)
+        return;
+    XTestFakeButtonEvent (asDisplay (display), 1, True, CurrentTime);
+    XSync (asDisplay (display), False);
+}
+
+void ScreenPointer::releaseLeft()
+{
+    if (display == nullptr)
+        return;
+    XTestFakeButtonEvent (asDisplay (display), 1, False, CurrentTime);
+    XSync (asDisplay (display), False);
+}
+
+int ScreenPointer::countPopupWindows()
+{
+    if (display == nullptr)
+        return 0;
+
+    auto* d = asDisplay (display);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int numChildren = 0;
+    if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &numChildren) == 0)
+        return 0;
+
+    int count = 0;
+    for (unsigned int i = 0; i < numChildren; ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes (d, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+            attributes.override_redirect)
+            ++count;
+    }
+    if (children != nullptr)
+        XFree (children);
+    return count;
+}
+
+juce::uint64 ScreenPointer::digestOf (juce::Rectangle<int> screenArea)
+{
+    if (display == nullptr || screenArea.isEmpty())
+        return 0;
+
+    auto* d = asDisplay (display);
+    auto* image =
+        XGetImage (d, DefaultRootWindow (d), screenArea.getX(), screenArea.getY(), (unsigned int) screenArea.getWidth(),
+                   (unsigned int) screenArea.getHeight(), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+
+    // FNV-1a over the pixels.
+    juce::uint64 digest = 1469598103934665603ull;
+    for (int y = 0; y < screenArea.getHeight(); ++y)
+        for (int x = 0; x < screenArea.getWidth(); ++x)
+            digest = (digest ^ (juce::uint64) XGetPixel (image, x, y)) * 1099511628211ull;
+    XDestroyImage (image);
+    return digest;
+}
+
 float ScreenPointer::brightness (juce::Rectangle<int> screenArea)
 {
     if (display == nullptr || screenArea.isEmpty())
