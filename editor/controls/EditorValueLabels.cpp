@@ -52,6 +52,8 @@ void showInEditor (juce::Label& label, const juce::String& number)
     if (auto* textEditor = label.getCurrentTextEditor())
     {
         textEditor->clear();
+        // The typed number stands where the value stood, not at the label's left edge.
+        textEditor->setJustification (label.getJustificationType());
         textEditor->setText (number, false);
         textEditor->selectAll();
     }

@@ -106,6 +106,7 @@ TEST_P (EditorTypedValues, OnlyCommittedBareNumbersReachTheParameter)
     label.showEditor();
     ASSERT_TRUE (label.isBeingEdited());
     EXPECT_EQ (label.getCurrentTextEditor()->getText(), juce::String (c.start, 2));
+    EXPECT_EQ (label.getCurrentTextEditor()->getJustificationType().getFlags(), juce::Justification::centred);
     finishEdit (label, c.typed, c.finish);
 
     EXPECT_FALSE (label.isBeingEdited());
