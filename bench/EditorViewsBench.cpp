@@ -8,6 +8,7 @@
 
 #include "BenchSettings.h"
 #include "bench/BenchSignal.h"
+#include "editor/LayeredBackground.h"
 #include "editor/PluginEditor.h"
 #include "editor/views/BassStackVisualizer.h"
 #include "editor/views/FxShapeVisualizer.h"
@@ -160,4 +161,43 @@ BENCHMARK (BM_EditorWhilePlaying)
     // 20 s of music: the audio between ticks takes far longer than the ticks, so a time-based
     // iteration count would play for minutes.
     ->Iterations (600);
+
+// What a page change or one step of a window resize costs: the window's background drawn again
+// from the five full-size layers (then blitted once), at the smallest, the first and the largest
+// size. As % of one core if it happened on every 33 ms tick, as in a resize drag.
+void BM_EditorBackgroundRedrawn (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const int width = (int) state.range (0), height = width * 5 / 8;
+    state.SetLabel (std::to_string (width) + " x " + std::to_string (height));
+
+    QLMorvaneBassBoosterAudioProcessor processor;
+    processor.loadImagesFrom (juce::File (MORVANE_ARTWORK_DIR));
+    const LayeredBackground::Layers pageOne{&processor.skinImage, &processor.textBaseImage, &processor.textMain2FxImage,
+                                            &processor.globalControlsTextImage, &processor.pageImages[0]};
+    auto pageTwo = pageOne;
+    pageTwo[4] = &processor.pageImages[1];
+
+    LayeredBackground background;
+    juce::Image window (juce::Image::ARGB, width, height, true);
+    bool second = false;
+    for (auto _ : state)
+    {
+        second = ! second;
+        juce::Graphics g (window);
+        background.paint (g, second ? pageTwo : pageOne, window.getBounds());
+        benchmark::DoNotOptimize (window.getPixelAt (width / 2, height / 2));
+    }
+
+    const double realSeconds = (double) state.iterations() * secondsPerTick;
+    state.counters["core_pct"] =
+        benchmark::Counter (realSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (BM_EditorBackgroundRedrawn)
+    ->Arg (800)
+    ->Arg (960)
+    ->Arg (1920)
+    ->Unit (benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations (40);
 } // namespace

@@ -119,23 +119,16 @@ void QLMorvaneBassBoosterAudioProcessorEditor::buildUi()
 
 void QLMorvaneBassBoosterAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff000000));
-
     if (! uiBuilt)
-        return;
-
-    const auto area = getLocalBounds().toFloat();
-    auto drawLayer = [&] (const juce::Image& image)
     {
-        if (image.isValid())
-            g.drawImage (image, area, juce::RectanglePlacement::stretchToFit, false);
-    };
-
-    for (const auto* layer : {&skinImage, &textBaseImage, &textMain2FxImage, &globalControlsTextImage})
-        drawLayer (*layer);
+        g.fillAll (juce::Colour (0xff000000));
+        return;
+    }
 
     // The page layer follows the parameter itself, not the page last applied.
-    drawLayer (pageImages[(size_t) juce::jlimit (0, EditorLayout::numPages - 1, pageFromParameter() - 1)]);
+    const auto& page = pageImages[(size_t) juce::jlimit (0, EditorLayout::numPages - 1, pageFromParameter() - 1)];
+    background.paint (g, {&skinImage, &textBaseImage, &textMain2FxImage, &globalControlsTextImage, &page},
+                      getLocalBounds());
 }
 
 void QLMorvaneBassBoosterAudioProcessorEditor::resized()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LayeredBackground.h"
 #include "editor/OwnedChild.h"
 #include "editor/controls/HoverSlider.h"
 #include "editor/layout/EditorLayout.h"
@@ -49,7 +50,8 @@ public:
 
     /** Re-reads the label and button texts from the parameters (half the timer's rate). */
     void refreshValueLabels();
-    /** Takes the processor's image layers (handle copies). */
+    /** Takes the processor's image layers (handle copies); the background is drawn again from
+        them on the next paint. */
     void refreshImages();
 
     static const std::vector<FxPageControl>& getFxControlTable();
@@ -161,6 +163,8 @@ private:
 
     juce::Image skinImage, textBaseImage, textMain2FxImage, globalControlsTextImage;
     std::array<juce::Image, EditorLayout::numPages> pageImages;
+    // Black, the four fixed layers and the page's, drawn once per size, page and set of images.
+    LayeredBackground background;
 
     OwnedChild<MidiLearnOverlay> midiLearnOverlay;
 

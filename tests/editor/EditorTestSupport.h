@@ -31,6 +31,8 @@ struct EditorTestAccess
     static juce::TextButton& modulePopupButton (Editor& e, int index) { return e.modulePopupButtons[(size_t) index]; }
     static int currentPage (const Editor& e) { return e.currentPage; }
     static bool uiBuilt (const Editor& e) { return e.uiBuilt; }
+    static void setUiBuilt (Editor& e, bool built) { e.uiBuilt = built; }
+    static const LayeredBackground& background (const Editor& e) { return e.background; }
     static void createFxPageControls (Editor& e) { e.createFxPageControls(); }
     static HorizontalSliderLookAndFeel& horizontalSliderLookAndFeel (Editor& e)
     {
