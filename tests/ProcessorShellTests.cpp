@@ -4,9 +4,13 @@
 
 namespace
 {
+// The cases name their channel sets by the functions that make them: a channel set held in the
+// test registry's static table would outlive JUCE's leak detector and be reported at exit.
+using MakeChannelSet = juce::AudioChannelSet (*)();
+
 struct LayoutCase
 {
-    juce::AudioChannelSet input, output;
+    MakeChannelSet input, output;
     bool accepted;
 };
 
@@ -18,26 +22,25 @@ TEST_P (BusLayoutTest, AcceptsOnlyMatchingMonoOrStereo)
 {
     QLMorvaneBassBoosterAudioProcessor processor;
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (GetParam().input);
-    layout.outputBuses.add (GetParam().output);
+    layout.inputBuses.add (GetParam().input());
+    layout.outputBuses.add (GetParam().output());
     EXPECT_EQ (processor.isBusesLayoutSupported (layout), GetParam().accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Layouts, BusLayoutTest,
-    ::testing::Values (LayoutCase{juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true},
-                       LayoutCase{juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true},
-                       LayoutCase{juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), false},
-                       LayoutCase{juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false},
-                       LayoutCase{juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(),
-                                  false},
-                       LayoutCase{juce::AudioChannelSet::quadraphonic(), juce::AudioChannelSet::quadraphonic(), false},
-                       LayoutCase{juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(), false}),
+    ::testing::Values (LayoutCase{&juce::AudioChannelSet::mono, &juce::AudioChannelSet::mono, true},
+                       LayoutCase{&juce::AudioChannelSet::stereo, &juce::AudioChannelSet::stereo, true},
+                       LayoutCase{&juce::AudioChannelSet::mono, &juce::AudioChannelSet::stereo, false},
+                       LayoutCase{&juce::AudioChannelSet::stereo, &juce::AudioChannelSet::mono, false},
+                       LayoutCase{&juce::AudioChannelSet::create5point1, &juce::AudioChannelSet::create5point1, false},
+                       LayoutCase{&juce::AudioChannelSet::quadraphonic, &juce::AudioChannelSet::quadraphonic, false},
+                       LayoutCase{&juce::AudioChannelSet::disabled, &juce::AudioChannelSet::stereo, false}),
     [] (const auto& caseInfo)
     {
         const auto name = [] (const juce::AudioChannelSet& set)
         { return set.isDisabled() ? juce::String ("Disabled") : juce::String (set.size()) + "Channels"; };
-        return (name (caseInfo.param.input) + "In" + name (caseInfo.param.output) + "Out").toStdString();
+        return (name (caseInfo.param.input()) + "In" + name (caseInfo.param.output()) + "Out").toStdString();
     });
 
 TEST (ProcessorShell, BusesAreInAndOutStereoByDefault)
