@@ -241,6 +241,6 @@ INSTANTIATE_TEST_SUITE_P (Rates, BassStackFastLatencyTest,
                                              LatencyCase{48000.0, 3, 2625}),
                           [] (const ::testing::TestParamInfo<LatencyCase>& testInfo)
                           {
-                              return "At" + std::to_string ((int) (testInfo.param.rate / 100)) + "HundredHz" +
+                              return "At" + std::to_string ((int) testInfo.param.rate) + "Hz" +
                                      (testInfo.param.oversample == 0 ? "NoOversampling" : "Oversampling8x");
                           });
