@@ -66,7 +66,11 @@ TEST_P (WidthResponse, ScalesTheSideAndHighPassesItBelowTheMonoFrequency)
     }
     if (w == 0.0)
     {
-        EXPECT_LT (output.getMagnitude (0, length) - output.getMagnitude (1, length), 1.0e-7f);
+        // No width leaves no side at all: both channels carry the same mid, sample for sample.
+        float largestSide = 0.0f;
+        for (float s : side)
+            largestSide = std::max (largestSide, std::abs (s));
+        EXPECT_LT (largestSide, 1.0e-7f);
     }
 }
 
