@@ -163,13 +163,16 @@ BENCHMARK (BM_EditorWhilePlaying)
     ->Iterations (600);
 
 // What a page change or one step of a window resize costs: the window's background drawn again
-// from the five full-size layers (then blitted once), at the smallest, the first and the largest
-// size. As % of one core if it happened on every 33 ms tick, as in a resize drag.
+// (then blitted once) from the full-size layers, at the smallest, the first and the largest size.
+// A page change draws the page layer over the kept skin and captions; a resize step (16 pixels
+// narrower and back) draws all five. As % of one core if it happened on every 33 ms tick.
 void BM_EditorBackgroundRedrawn (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     const int width = (int) state.range (0), height = width * 5 / 8;
-    state.SetLabel (std::to_string (width) + " x " + std::to_string (height));
+    const bool resizing = state.range (1) != 0;
+    state.SetLabel ((resizing ? "resize step at " : "page change at ") + std::to_string (width) + " x " +
+                    std::to_string (height));
 
     QLMorvaneBassBoosterAudioProcessor processor;
     processor.loadImagesFrom (juce::File (MORVANE_ARTWORK_DIR));
@@ -185,8 +188,9 @@ void BM_EditorBackgroundRedrawn (benchmark::State& state)
     {
         second = ! second;
         juce::Graphics g (window);
-        background.paint (g, second ? pageTwo : pageOne, window.getBounds());
-        benchmark::DoNotOptimize (window.getPixelAt (width / 2, height / 2));
+        const auto area = resizing && second ? juce::Rectangle<int> (width - 16, height - 10) : window.getBounds();
+        background.paint (g, ! resizing && second ? pageTwo : pageOne, area);
+        benchmark::DoNotOptimize (window.getPixelAt (width / 4, height / 4));
     }
 
     const double realSeconds = (double) state.iterations() * secondsPerTick;
@@ -194,9 +198,7 @@ void BM_EditorBackgroundRedrawn (benchmark::State& state)
         benchmark::Counter (realSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK (BM_EditorBackgroundRedrawn)
-    ->Arg (800)
-    ->Arg (960)
-    ->Arg (1920)
+    ->ArgsProduct ({{800, 960, 1920}, {0, 1}})
     ->Unit (benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations (40);

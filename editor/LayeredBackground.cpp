@@ -39,39 +39,58 @@ void LayeredBackground::paint (juce::Graphics& g, const Layers& layers, juce::Re
 
 const juce::Image& LayeredBackground::getImageFor (const Layers& layers, int pixelWidth, int pixelHeight)
 {
-    bool changed = false;
+    pixelWidth = juce::jmax (1, pixelWidth);
+    pixelHeight = juce::jmax (1, pixelHeight);
+
+    bool lowerChanged = false;
     if (! composite.isValid() || composite.getWidth() != pixelWidth || composite.getHeight() != pixelHeight)
     {
-        composite = juce::Image (juce::Image::RGB, juce::jmax (1, pixelWidth), juce::jmax (1, pixelHeight), false);
-        changed = true;
+        composite = juce::Image (juce::Image::RGB, pixelWidth, pixelHeight, false);
+        lowerLayers = juce::Image (juce::Image::RGB, pixelWidth, pixelHeight, false);
+        lowerChanged = true;
     }
 
-    for (size_t i = 0; i < layers.size(); ++i)
-        changed = changed || drawnLayers[i] != layerOrNone (layers[i]);
+    for (size_t i = 0; i + 1 < layers.size(); ++i)
+        lowerChanged = lowerChanged || drawnLayers[i] != layerOrNone (layers[i]);
 
-    if (changed)
-        render (layers);
+    if (lowerChanged)
+        renderLowerLayers (layers);
+
+    if (lowerChanged || drawnLayers.back() != layerOrNone (layers.back()))
+        renderTopLayer (layers.back());
 
     return composite;
 }
 
-void LayeredBackground::render (const Layers& layers)
+void LayeredBackground::drawStretched (juce::Graphics& g, const juce::Image& layer, juce::Rectangle<int> area)
+{
+    if (! layer.isValid())
+        return;
+
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImage (reducedFor (layer, area.getWidth(), area.getHeight()), area.toFloat(),
+                 juce::RectanglePlacement::stretchToFit, false);
+}
+
+void LayeredBackground::renderLowerLayers (const Layers& layers)
+{
+    ++lowerRenderCount;
+    juce::Graphics g (lowerLayers);
+    g.fillAll (juce::Colours::black);
+    for (size_t i = 0; i + 1 < layers.size(); ++i)
+    {
+        drawnLayers[i] = layerOrNone (layers[i]);
+        drawStretched (g, drawnLayers[i], lowerLayers.getBounds());
+    }
+}
+
+void LayeredBackground::renderTopLayer (const juce::Image* top)
 {
     ++renderCount;
-    const auto area = composite.getBounds().toFloat();
-
     juce::Graphics g (composite);
-    g.fillAll (juce::Colours::black);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-
-    for (size_t i = 0; i < layers.size(); ++i)
-    {
-        const auto& layer = layerOrNone (layers[i]);
-        drawnLayers[i] = layer;
-        if (layer.isValid())
-            g.drawImage (reducedFor (layer, composite.getWidth(), composite.getHeight()), area,
-                         juce::RectanglePlacement::stretchToFit, false);
-    }
+    g.drawImageAt (lowerLayers, 0, 0);
+    drawnLayers.back() = layerOrNone (top);
+    drawStretched (g, drawnLayers.back(), composite.getBounds());
 }
 
 juce::Image LayeredBackground::reducedFor (const juce::Image& layer, int pixelWidth, int pixelHeight)

@@ -8,7 +8,9 @@
     area, in order. Resampling full-size layers on every paint costs far more than the views
     drawn over them, so the layers are drawn once into one opaque image at the physical pixel size
     of the context (sharp on a HiDPI display), and painting blits that image unscaled. The image
-    is drawn again only when the pixel size or one of the layers changes.
+    is drawn again only when the pixel size or one of the layers changes. The lower layers are
+    kept in an image of their own, so that a change of the top layer alone (another page) draws
+    only that layer again.
 
     A layer more than twice the size of the image is first halved (2 x 2 averages) until one more
     halving would make it smaller than the image: a plain bilinear stretch by more than 2 skips
@@ -31,17 +33,21 @@ public:
     const juce::Image& getImage() const noexcept { return composite; }
     /** How many times the composite was drawn: a steady window draws it once. */
     int getRenderCount() const noexcept { return renderCount; }
+    /** How many times the layers below the top one were drawn. */
+    int getLowerLayersRenderCount() const noexcept { return lowerRenderCount; }
 
     /** A layer reduced by halvings for stretching to a pixel size, as the composite uses it. */
     static juce::Image reducedFor (const juce::Image& layer, int pixelWidth, int pixelHeight);
 
 private:
-    void render (const Layers&);
+    static void drawStretched (juce::Graphics&, const juce::Image& layer, juce::Rectangle<int> area);
+    void renderLowerLayers (const Layers&);
+    void renderTopLayer (const juce::Image* top);
 
-    juce::Image composite;
+    juce::Image composite, lowerLayers;
     // Handles of the layers drawn into the composite: an image replaced by another (a new page,
     // images loaded again) compares unequal, and keeping them stops a freed image's address
     // from being reused by a new one.
     std::array<juce::Image, maxLayers> drawnLayers;
-    int renderCount = 0;
+    int renderCount = 0, lowerRenderCount = 0;
 };

@@ -161,6 +161,8 @@ TEST_F (EditorBackground, PageChangedThroughTheParameterAloneShowsTheNewPage)
     const auto d = differenceOf (paintedBy (editor), drawnLayerByLayer (processor, 960, 600, 5));
     EXPECT_LE (d.largest, 2);
     EXPECT_EQ (background().getRenderCount(), 2);
+    // Only the page layer was drawn again, over the kept skin and captions.
+    EXPECT_EQ (background().getLowerLayersRenderCount(), 1);
 
     // Page 5's captions are not page 1's.
     EXPECT_GT (differenceOf (paintedBy (editor), drawnLayerByLayer (processor, 960, 600, 1)).largest, 100);
@@ -191,6 +193,13 @@ TEST_F (EditorBackground, ImagesTakenAgainFromTheProcessorAreDrawn)
     const auto painted = paintedBy (editor);
     for (auto [x, y] : {std::pair{12, 12}, {480, 300}, {950, 590}})
         EXPECT_EQ (painted.getPixelAt (x, y), red) << x << ", " << y;
+
+    // A new skin under a page without an image.
+    const auto grey = juce::Colour (0xff404040);
+    processor.skinImage = solidImage (grey);
+    processor.pageImages[0] = {};
+    editor.refreshImages();
+    EXPECT_EQ (paintedBy (editor).getPixelAt (12, 12), grey);
 }
 
 TEST_F (EditorBackground, BeforeTheControlsAreBuiltTheWindowIsBlack)
