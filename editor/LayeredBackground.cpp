@@ -62,14 +62,26 @@ const juce::Image& LayeredBackground::getImageFor (const Layers& layers, int pix
     return composite;
 }
 
-void LayeredBackground::drawStretched (juce::Graphics& g, const juce::Image& layer, juce::Rectangle<int> area)
+void LayeredBackground::drawStretched (juce::Graphics& g, size_t index, juce::Rectangle<int> area)
 {
+    const auto& layer = drawnLayers[index];
     if (! layer.isValid())
         return;
 
+    // A resize step keeps the halvings it needs, as long as it needs as many.
+    auto& reduced = reducedLayers[index];
+    const int halvings = halvingsFor (layer, area.getWidth(), area.getHeight());
+    if (reduced.source != layer || reduced.halvings != halvings)
+    {
+        reduced.image = {};
+        reduced.image = halve (layer, halvings);
+        reduced.source = layer;
+        reduced.halvings = halvings;
+        reductionCount += halvings;
+    }
+
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImage (reducedFor (layer, area.getWidth(), area.getHeight()), area.toFloat(),
-                 juce::RectanglePlacement::stretchToFit, false);
+    g.drawImage (reduced.image, area.toFloat(), juce::RectanglePlacement::stretchToFit, false);
 }
 
 void LayeredBackground::renderLowerLayers (const Layers& layers)
@@ -80,7 +92,7 @@ void LayeredBackground::renderLowerLayers (const Layers& layers)
     for (size_t i = 0; i + 1 < layers.size(); ++i)
     {
         drawnLayers[i] = layerOrNone (layers[i]);
-        drawStretched (g, drawnLayers[i], lowerLayers.getBounds());
+        drawStretched (g, i, lowerLayers.getBounds());
     }
 }
 
@@ -90,13 +102,22 @@ void LayeredBackground::renderTopLayer (const juce::Image* top)
     juce::Graphics g (composite);
     g.drawImageAt (lowerLayers, 0, 0);
     drawnLayers.back() = layerOrNone (top);
-    drawStretched (g, drawnLayers.back(), composite.getBounds());
+    drawStretched (g, drawnLayers.size() - 1, composite.getBounds());
 }
 
-juce::Image LayeredBackground::reducedFor (const juce::Image& layer, int pixelWidth, int pixelHeight)
+int LayeredBackground::halvingsFor (const juce::Image& layer, int pixelWidth, int pixelHeight) noexcept
+{
+    int halvings = 0;
+    for (int w = layer.getWidth(), h = layer.getHeight(); w / 2 >= pixelWidth && h / 2 >= pixelHeight;
+         w = (w + 1) / 2, h = (h + 1) / 2)
+        ++halvings;
+    return halvings;
+}
+
+juce::Image LayeredBackground::halve (const juce::Image& layer, int halvings)
 {
     auto source = layer;
-    while (source.getWidth() / 2 >= pixelWidth && source.getHeight() / 2 >= pixelHeight)
+    for (int i = 0; i < halvings; ++i)
     {
         // At exactly half scale the bilinear filter samples between each 2 x 2 block: its mean.
         juce::Image half (juce::Image::ARGB, (source.getWidth() + 1) / 2, (source.getHeight() + 1) / 2, true);
@@ -106,4 +127,9 @@ juce::Image LayeredBackground::reducedFor (const juce::Image& layer, int pixelWi
         source = half;
     }
     return source;
+}
+
+juce::Image LayeredBackground::reducedFor (const juce::Image& layer, int pixelWidth, int pixelHeight)
+{
+    return halve (layer, halvingsFor (layer, pixelWidth, pixelHeight));
 }

@@ -35,12 +35,17 @@ public:
     int getRenderCount() const noexcept { return renderCount; }
     /** How many times the layers below the top one were drawn. */
     int getLowerLayersRenderCount() const noexcept { return lowerRenderCount; }
+    /** How many halvings of layers were made in all. */
+    int getReductionCount() const noexcept { return reductionCount; }
 
     /** A layer reduced by halvings for stretching to a pixel size, as the composite uses it. */
     static juce::Image reducedFor (const juce::Image& layer, int pixelWidth, int pixelHeight);
 
 private:
-    static void drawStretched (juce::Graphics&, const juce::Image& layer, juce::Rectangle<int> area);
+    static int halvingsFor (const juce::Image& layer, int pixelWidth, int pixelHeight) noexcept;
+    static juce::Image halve (const juce::Image& layer, int halvings);
+    /** Draws drawnLayers[index] stretched over the area, from its kept reduction. */
+    void drawStretched (juce::Graphics&, size_t index, juce::Rectangle<int> area);
     void renderLowerLayers (const Layers&);
     void renderTopLayer (const juce::Image* top);
 
@@ -49,5 +54,12 @@ private:
     // images loaded again) compares unequal, and keeping them stops a freed image's address
     // from being reused by a new one.
     std::array<juce::Image, maxLayers> drawnLayers;
-    int renderCount = 0, lowerRenderCount = 0;
+    // Each layer as last reduced, kept while the layer and the number of halvings stay.
+    struct Reduced
+    {
+        juce::Image source, image;
+        int halvings = -1;
+    };
+    std::array<Reduced, maxLayers> reducedLayers;
+    int renderCount = 0, lowerRenderCount = 0, reductionCount = 0;
 };

@@ -181,6 +181,29 @@ TEST_F (EditorBackground, ResizedWindowGetsABackgroundOfItsNewSize)
     EXPECT_LE (differenceOf (painted, drawnLayerByLayer (processor, 1280, 800, 1)).largest, 2);
 }
 
+TEST_F (EditorBackground, ResizeStepsBelowHalfTheArtworkKeepTheirHalvedLayers)
+{
+    auto& editor = openEditor();
+    paintedBy (editor);
+    // At 960 x 600 each of the five 1920 x 1200 layers is halved once.
+    ASSERT_EQ (background().getReductionCount(), 5);
+
+    for (int width : {944, 880, 800})
+    {
+        editor.setSize (width, width * 5 / 8);
+        paintedBy (editor);
+        EXPECT_EQ (background().getImage().getWidth(), width);
+    }
+    EXPECT_EQ (background().getReductionCount(), 5);
+
+    // Past half the artwork's size no halving is needed; back below it, the layers are halved anew.
+    editor.setSize (1200, 750);
+    paintedBy (editor);
+    editor.setSize (800, 500);
+    paintedBy (editor);
+    EXPECT_EQ (background().getReductionCount(), 10);
+}
+
 TEST_F (EditorBackground, ImagesTakenAgainFromTheProcessorAreDrawn)
 {
     auto& editor = openEditor();
