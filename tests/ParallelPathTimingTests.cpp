@@ -6,6 +6,9 @@
 // through the module, brought down again and DC-blocked. Any other delay on a layer's path
 // moves the layer against the main signal and fails it. With the layer on and not soloed, the
 // dry copy and the main path must cancel at half mix with the phase flipped, leaving the layer.
+// The Sub Engine renders each block after analysing all of it, so in 512-sample blocks its onset
+// moves only by whole blocks; in 32-sample blocks a path that is off by a few dozen samples
+// moves it too.
 
 #include "TestHelpers.h"
 
@@ -17,7 +20,6 @@ using namespace testing_helpers;
 namespace
 {
 constexpr double hostRate = 48000.0;
-constexpr int blockSize = 512;
 
 /** A bright plucked A2: sixteen harmonics (amplitudes 1/k) struck at once, dying away with a
     time constant of 0.3 s. */
@@ -52,6 +54,7 @@ struct PathCase
 {
     bool subEngine; // else the Bass Stack
     int oversample; // "oversample" choice index
+    int blockSize;  // host block length
 };
 
 class ParallelPathTiming : public ::testing::TestWithParam<PathCase>
@@ -60,6 +63,7 @@ protected:
     std::unique_ptr<QLMorvaneBassBoosterAudioProcessor> makeProcessor (bool solo, float globalMix, bool phase) const
     {
         const auto prefix = juce::String (GetParam().subEngine ? "subEngine" : "bassStack");
+        const int blockSize = GetParam().blockSize;
         auto processor = makePreparedProcessor (hostRate, blockSize);
         setParameter (*processor, prefix + "Mix", 100.0f);
         setParameter (*processor, prefix + "Solo", solo ? 1.0f : 0.0f);
@@ -76,7 +80,7 @@ protected:
     template <typename Module>
     std::vector<float> reference (Module& module, const std::vector<float>& note, int reportedLatency) const
     {
-        const int order = GetParam().oversample, factor = 1 << order;
+        const int order = GetParam().oversample, factor = 1 << order, blockSize = GetParam().blockSize;
         std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
         int oversamplerLatency = 0;
         if (order > 0)
@@ -84,7 +88,7 @@ protected:
             // Integer latency, as the processor builds it, so the dry copy can line up exactly.
             oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
                 2, (size_t) order, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-            oversampler->initProcessing (blockSize);
+            oversampler->initProcessing ((size_t) blockSize);
             oversampler->reset();
             oversamplerLatency = (int) oversampler->getLatencyInSamples();
         }
@@ -135,7 +139,7 @@ protected:
 // the same note at the same time, and only half the layer is left.
 TEST_P (ParallelPathTiming, LayerKeepsTimeWithTheMainPathAndTheDryCopy)
 {
-    const auto [subEngine, oversample] = GetParam();
+    const auto [subEngine, oversample, blockSize] = GetParam();
     auto soloed = makeProcessor (true, 100.0f, false);
     const int latency = soloed->getLatencySamples();
     const int factor = soloed->getOversamplingFactor();
@@ -194,13 +198,15 @@ TEST_P (ParallelPathTiming, LayerKeepsTimeWithTheMainPathAndTheDryCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P (LayersAndOversampling, ParallelPathTiming,
-                          ::testing::Values (PathCase{false, 0}, PathCase{false, 1}, PathCase{false, 2},
-                                             PathCase{false, 3}, PathCase{true, 0}, PathCase{true, 1},
-                                             PathCase{true, 2}, PathCase{true, 3}),
+                          ::testing::Values (PathCase{false, 0, 512}, PathCase{false, 1, 512}, PathCase{false, 2, 512},
+                                             PathCase{false, 3, 512}, PathCase{true, 0, 512}, PathCase{true, 1, 512},
+                                             PathCase{true, 2, 512}, PathCase{true, 3, 512}, PathCase{true, 0, 32},
+                                             PathCase{true, 1, 32}, PathCase{true, 2, 32}, PathCase{true, 3, 32}),
                           [] (const ::testing::TestParamInfo<PathCase>& testInfo)
                           {
                               const auto& c = testInfo.param;
                               return std::string (c.subEngine ? "SubEngine" : "BassStack") +
-                                     test_names::oversampling (c.oversample);
+                                     test_names::oversampling (c.oversample) +
+                                     (c.blockSize == 512 ? "" : "BlocksOf" + std::to_string (c.blockSize));
                           });
 } // namespace
