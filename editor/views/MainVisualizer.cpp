@@ -188,13 +188,37 @@ void MainVisualizer::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colour (0xff666666));
-    g.setFont (9.0f);
+    const juce::Font labelFont (9.0f);
+    g.setFont (labelFont);
+    // Each label is centred on its line, except at the ends of the axis: there it moves inside
+    // the view, so 20 Hz never reads "0" and 20 kHz never reads "20". One that would then run
+    // into the label before it is left out.
+    float previousRight = -1.0e6f;
     for (float frequency : gridFrequencies)
     {
         const auto text =
             frequency < 1000.0f ? juce::String ((int) frequency) : juce::String (frequency / 1000.0f, 1) + "k";
-        g.drawText (text, (int) (frequencyToX (frequency, w) - 20.0f), (int) (h - 15.0f), 40, 12,
-                    juce::Justification::centred, true);
+        const float x = frequencyToX (frequency, w);
+        const float textWidth = labelFont.getStringWidthFloat (text);
+        int boxX = (int) (x - 20.0f);
+        auto justification = juce::Justification::centred;
+        float left = x - textWidth * 0.5f;
+        if (left < 0.0f)
+        {
+            boxX = 0;
+            justification = juce::Justification::centredLeft;
+            left = 0.0f;
+        }
+        else if (x + textWidth * 0.5f > w)
+        {
+            boxX = (int) w - 40;
+            justification = juce::Justification::centredRight;
+            left = w - textWidth;
+        }
+        if (left < previousRight + 2.0f)
+            continue;
+        g.drawText (text, boxX, (int) (h - 15.0f), 40, 12, justification, true);
+        previousRight = left + textWidth;
     }
 
     g.setColour (juce::Colour (0xff444444));

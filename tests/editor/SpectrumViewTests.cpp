@@ -242,3 +242,86 @@ TEST (SpectrumView, FollowsASineThroughTheProcessor)
     EXPECT_GT (peaks[(size_t) loudest], 40.0f);
 }
 } // namespace
+
+namespace
+{
+struct LabelCase
+{
+    const char* name;
+    int width, height;
+    int expectedLabels;         // every one whole
+    bool lastIsTwentyKilohertz; // room for "20.0k" beside "10.0k"
+};
+
+class SpectrumLabels : public ::testing::TestWithParam<LabelCase>
+{
+};
+
+/** The runs of columns, in the label band, that hold the labels' grey text. */
+std::vector<juce::Range<int>> labelRuns (const juce::Image& image)
+{
+    const int h = image.getHeight();
+    std::vector<bool> lit ((size_t) image.getWidth(), false);
+    for (int x = 0; x < image.getWidth(); ++x)
+        for (int y = h - 15; y < h - 3; ++y)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            // Text is 0x666666; the grid lines (0x2a2a2a) and the 0 dB line (0x444444) are darker.
+            if (pixel.getAlpha() > 80 && pixel.getRed() > 0x55)
+                lit[(size_t) x] = true;
+        }
+
+    std::vector<juce::Range<int>> runs;
+    for (int x = 0; x < (int) lit.size(); ++x)
+    {
+        if (! lit[(size_t) x])
+            continue;
+        // Glyphs of one label lie closer than this; labels lie far further apart.
+        if (! runs.empty() && x - runs.back().getEnd() < 6)
+            runs.back().setEnd (x + 1);
+        else
+            runs.push_back ({x, x + 1});
+    }
+    return runs;
+}
+} // namespace
+
+TEST_P (SpectrumLabels, EveryFrequencyLabelShowsWholeInsideTheView)
+{
+    const auto& c = GetParam();
+    MainVisualizer view;
+    view.setBounds (0, 0, c.width, c.height);
+    const auto runs = labelRuns (render (view));
+
+    const juce::Font font (9.0f);
+    const float twenty = font.getStringWidthFloat ("20");
+    const float twentyK = font.getStringWidthFloat ("20.0k");
+    const float tenK = font.getStringWidthFloat ("10.0k");
+
+    ASSERT_EQ ((int) runs.size(), c.expectedLabels);
+    // 20 Hz starts at the left edge and shows both its digits.
+    EXPECT_LE (runs.front().getStart(), 1);
+    EXPECT_GE ((float) runs.front().getLength(), twenty - 2.0f);
+    for (const auto& run : runs)
+        EXPECT_GE ((float) run.getLength(), twenty - 2.0f) << "a label cut short at x = " << run.getStart();
+
+    if (c.lastIsTwentyKilohertz)
+    {
+        // 20 kHz ends at the right edge, all five characters of it.
+        EXPECT_GE (runs.back().getEnd(), c.width - 2);
+        EXPECT_GE ((float) runs.back().getLength(), twentyK - 2.0f);
+    }
+    else
+    {
+        // No room beside 10 kHz: the last label is 10 kHz itself, centred on its line.
+        const float tenKx = (float) c.width * std::log10 (10000.0f / 20.0f) / 3.0f;
+        EXPECT_NEAR ((float) runs.back().getEnd(), tenKx + tenK * 0.5f, 2.0f);
+    }
+}
+
+// The view's size at the window's smallest, first and largest sizes.
+INSTANTIATE_TEST_SUITE_P (SpectrumView, SpectrumLabels,
+                          ::testing::Values (LabelCase{"At800x500", 259, 86, 9, false},
+                                             LabelCase{"At960x600", 311, 103, 9, false},
+                                             LabelCase{"At1920x1200", 622, 206, 10, true}),
+                          caseName<LabelCase>);
