@@ -6,9 +6,8 @@
 // through the module, brought down again and DC-blocked. Any other delay on a layer's path
 // moves the layer against the main signal and fails it. With the layer on and not soloed, the
 // dry copy and the main path must cancel at half mix with the phase flipped, leaving the layer.
-// The Sub Engine renders each block after analysing all of it, so in 512-sample blocks its onset
-// moves only by whole blocks; in 32-sample blocks a path that is off by a few dozen samples
-// moves it too.
+// The Sub Engine's layer runs in a host's small blocks too, where the oversampler and the delays
+// see many blocks for each of the detector's checks.
 
 #include "TestHelpers.h"
 

@@ -242,3 +242,35 @@ TEST (SubEngine, NonFiniteInputStaysOutAndProcessNeverGrowsTheHeap)
     module->getScopeSamples (scope.data(), 4096);
     EXPECT_EQ (rms (scope), 0.0);
 }
+
+class SubEngineBlockSizeTest : public ::testing::TestWithParam<int>
+{
+};
+
+// A note that starts in the middle of a block: in blocks of any length the sub is the one it is
+// in blocks of one sample, and it starts after the note, never at the start of the block in
+// which the note was detected.
+TEST_P (SubEngineBlockSizeTest, OnsetIsTheSameInEveryBlockLengthAndNeverBeforeTheNote)
+{
+    const double rate = 48000.0;
+    const int blockSize = GetParam(), onset = 3000, length = 24000;
+    std::vector<float> note ((size_t) length, 0.0f);
+    const auto tone = sine (110.0, rate, length - onset, 0.5f);
+    std::copy (tone.begin(), tone.end(), note.begin() + onset);
+    const auto input = bufferFrom (note, 1);
+
+    auto bySample = makeSubEngine (rate, 2048);
+    const auto expected = channelOf (runGenerator (*bySample, input, 1), 0);
+    auto byBlock = makeSubEngine (rate, 2048);
+    const auto output = channelOf (runGenerator (*byBlock, input, blockSize), 0);
+
+    const auto firstSound = std::find_if (output.begin(), output.end(), [] (float v) { return v != 0.0f; });
+    ASSERT_NE (firstSound, output.end()) << "no sub at all";
+    EXPECT_GT (firstSound - output.begin(), onset) << "the sub starts before the note";
+    for (size_t i = 0; i < output.size(); ++i)
+        ASSERT_NEAR (output[i], expected[i], 1.0e-6f) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockLengths, SubEngineBlockSizeTest, ::testing::Values (2048, 512, 100, 32),
+                          [] (const ::testing::TestParamInfo<int>& testInfo)
+                          { return "BlocksOf" + std::to_string (testInfo.param); });

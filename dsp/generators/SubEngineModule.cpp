@@ -95,16 +95,20 @@ void SubEngineModule::process (juce::AudioBuffer<float>& buffer, int numSamples)
     outputGainSmoother.setTargetValue (outputGain);
     mixSmoother.setTargetValue (mix.load());
 
-    // Analysis: input gain (detection level only), band limits, decimation into the ring.
+    // Analysis: input gain (detection level only), band limits, decimation into the ring. Each
+    // sample is rendered right after its own analysis step, so a detection moves the glide and
+    // the gate from that sample on: the sub never starts before the note that opened the gate,
+    // whatever the host's block size.
     auto* analysis = analysisBuffer.getWritePointer (0);
     const float inputGain = gainFromDb (inputGainDb.load());
-    const auto* input = buffer.getReadPointer (0);
+    auto* out0 = buffer.getWritePointer (0);
     auto* ring = frame.getWritePointer (0);
+    const int waveIndex = wave.load();
 
     for (int i = 0; i < n; ++i)
     {
-        float y = input[i] * inputGain;
-        if (!std::isfinite (y))
+        float y = out0[i] * inputGain;
+        if (! std::isfinite (y))
             y = 0.0f;
 
         for (auto& f : highPassFilters)
@@ -120,13 +124,9 @@ void SubEngineModule::process (juce::AudioBuffer<float>& buffer, int numSamples)
 
         trackPitch();
         ++samplesSinceCheck;
-    }
 
-    // Oscillator.
-    const int waveIndex = wave.load();
-    auto* out0 = buffer.getWritePointer (0);
-    for (int i = 0; i < n; ++i)
         out0[i] = renderSample (glideSmoother.getNextValue(), waveIndex);
+    }
     for (int c = 1; c < numChannels; ++c)
         buffer.copyFrom (c, 0, out0, n);
 
@@ -147,7 +147,7 @@ float SubEngineModule::renderSample (float f, int waveIndex) noexcept
     const float a = gateSmoother.getNextValue();
     constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
-    if (!(f > 0.0f && a > 0.001f))
+    if (! (f > 0.0f && a > 0.001f))
     {
         oscillatorPhase = 0.0f;
         toneFilterState = 0.0f;
@@ -245,7 +245,7 @@ float SubEngineModule::detect() noexcept
     {
         const float mean = sum / (float) count;
         const float window = toleranceRatio * toleranceRatio * toleranceRatio;
-        if (!(pitch > mean / window && pitch < mean * window))
+        if (! (pitch > mean / window && pitch < mean * window))
             return -1.0f;
     }
 
