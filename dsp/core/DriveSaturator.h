@@ -1,9 +1,11 @@
 #pragma once
 
+#include "dsp/core/ChannelLoops.h"
 #include "dsp/core/FilterSections.h"
 #include "dsp/core/FxModuleFrame.h"
 
 #include <array>
+#include <vector>
 
 /** The body shared by the two drive saturators: drive of -30 to +30 dB into a shaping curve,
     divided out again, then the DC-removing output band-pass.
@@ -29,6 +31,8 @@ public:
     {
         sampleRate = spec.sampleRate;
         frame.prepare (spec);
+        drives.assign ((size_t) frame.dryBuffer.getNumSamples(), 0.0);
+        offsets.assign ((size_t) frame.dryBuffer.getNumSamples(), 0.0);
         for (auto& f : outputFilter)
             f.prepare (sampleRate);
         FxModuleFrame::settle (driveSmoother, FxModuleFrame::rampLengthFor (sampleRate), driveGainFor (drive.load()));
@@ -60,19 +64,38 @@ public:
 private:
     void saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
     {
-        auto* const* channels = buffer.getArrayOfWritePointers();
+        // The frame hands over at most its prepared length, which the work arrays hold.
+        if (drives.size() < (size_t) numSamples)
+            return;
+
+        // In passes, each sample's arithmetic unchanged: the drive and offset of every sample
+        // (both channels share them), the curve, which has no memory and so runs without the
+        // filters' recursions in its way, then both channels' output filters in one loop.
+        double* const driveOf = drives.data();
+        double* const offsetOf = offsets.data();
         for (int i = 0; i < numSamples; ++i)
         {
-            const double g = driveSmoother.getNextValue();
+            driveOf[i] = driveSmoother.getNextValue();
             offset = -offset;
+            offsetOf[i] = offset;
+        }
 
-            for (int c = 0; c < numChannels; ++c)
+        auto* const* channels = buffer.getArrayOfWritePointers();
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* const data = channels[c];
+            for (int i = 0; i < numSamples; ++i)
             {
-                const double m = ((double) channels[c][i] + offset) * g;
-                const float y = (float) (Curve::shape (m) / g);
-                const double z = outputFilter[(size_t) c].processSample ((double) y);
-                channels[c][i] = (float) ((double) (float) z - offset);
+                const double m = ((double) data[i] + offsetOf[i]) * driveOf[i];
+                data[i] = (float) (Curve::shape (m) / driveOf[i]);
             }
         }
+
+        channel_loops::sideBySide (
+            outputFilter[0], outputFilter[1], channels[0], numChannels > 1 ? channels[1] : nullptr, numSamples,
+            [offsetOf] (SaturatorOutputFilter& filter, float y, int i)
+            { return (float) ((double) (float) filter.processSample ((double) y) - offsetOf[i]); });
     }
+
+    std::vector<double> drives, offsets; // per sample of one block, sized in prepare
 };

@@ -132,10 +132,26 @@ private:
         effect (buffer, numChannels, numSamples);
         outputGainSmoother.applyGain (buffer, numSamples);
 
+        mixWithDry (buffer, numChannels, numSamples);
+    }
+
+    /** out = (1 - m) dry + m wet, one smoothed m per sample for both channels. */
+    void mixWithDry (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
+    {
         auto* wet0 = buffer.getWritePointer (0);
         auto* wet1 = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
         const auto* dry0 = dryBuffer.getReadPointer (0);
         const auto* dry1 = numChannels > 1 ? dryBuffer.getReadPointer (1) : nullptr;
+
+        if (! mixSmoother.isSmoothing())
+        {
+            // A still mix is the same m for every sample: one vector loop per channel.
+            const float m = mixSmoother.getTargetValue();
+            mixChannel (wet0, dry0, m, numSamples);
+            if (wet1 != nullptr)
+                mixChannel (wet1, dry1, m, numSamples);
+            return;
+        }
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -144,6 +160,13 @@ private:
             if (wet1 != nullptr)
                 wet1[i] = (1.0f - m) * dry1[i] + m * wet1[i];
         }
+    }
+
+    static void mixChannel (float* wet, const float* dry, float m, int numSamples) noexcept
+    {
+        const float dryShare = 1.0f - m;
+        for (int i = 0; i < numSamples; ++i)
+            wet[i] = dryShare * dry[i] + m * wet[i];
     }
 };
 

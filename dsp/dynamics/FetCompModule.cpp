@@ -1,5 +1,6 @@
 #include "dsp/dynamics/FetCompModule.h"
 
+#include "dsp/core/ChannelLoops.h"
 #include "dsp/core/DynamicsCommon.h"
 
 #include <algorithm>
@@ -273,6 +274,46 @@ void FetInputStage::processPair (FetInputStage& left, FetInputStage& right, doub
     y1 = y[1];
 }
 
+template <typename Consume>
+void FetInputStage::processPairMean (FetInputStage& left, FetInputStage& right, const float* x0, const float* x1,
+                                     int numSamples, Consume&& consume) noexcept
+{
+    int i = 0;
+    for (; i < numSamples && ! (left.isSettled && right.isSettled); ++i)
+    {
+        double y0, y1;
+        processPair (left, right, x0[i], x1[i], y0, y1);
+        consume (i, (float) ((y0 + y1) * 0.5));
+    }
+
+    if (i == numSamples)
+        return;
+
+    // processPair's settled arithmetic in its order, with both histories held in locals.
+    const auto& k = left.settled;
+    const double a1 = k.a[0], a2 = k.a[1], a3 = k.a[2], a4 = k.a[3], a5 = k.a[4], a0 = k.a0;
+    const double b0 = k.b[0], b1 = k.b[1], b2 = k.b[2], b3 = k.b[3], b4 = k.b[4], b5 = k.b[5];
+    const double p1 = k.p1, scaleL = left.t[2], scaleR = right.t[2];
+    auto& tl = left.t;
+    auto& tr = right.t;
+    double l1 = tl[62], l2 = tl[63], l3 = tl[64], l4 = tl[65], l5 = tl[66];
+    double r1 = tr[62], r2 = tr[63], r3 = tr[64], r4 = tr[65], r5 = tr[66];
+
+    for (; i < numSamples; ++i)
+    {
+        const double wl = 2.0 * ((double) x0[i] - 1.0e-15) - (a1 * l1 + a2 * l2 + a3 * l3 + a4 * l4 + a5 * l5) / a0;
+        const double wr = 2.0 * ((double) x1[i] - 1.0e-15) - (a1 * r1 + a2 * r2 + a3 * r3 + a4 * r4 + a5 * r5) / a0;
+        const double yl = (b0 * wl + b1 * l1 + b2 * l2 + b3 * l3 + b4 * l4 + b5 * l5) * p1 / a0 * scaleL + 1.0e-15;
+        const double yr = (b0 * wr + b1 * r1 + b2 * r2 + b3 * r3 + b4 * r4 + b5 * r5) * p1 / a0 * scaleR + 1.0e-15;
+        consume (i, (float) ((yl + yr) * 0.5));
+        l5 = l4, l4 = l3, l3 = l2, l2 = l1, l1 = wl;
+        r5 = r4, r4 = r3, r3 = r2, r2 = r1, r1 = wr;
+    }
+
+    tl[61] = l1, tl[62] = l1, tl[63] = l2, tl[64] = l3, tl[65] = l4, tl[66] = l5;
+    tr[61] = r1, tr[62] = r1, tr[63] = r2, tr[64] = r3, tr[65] = r4, tr[66] = r5;
+}
+
 //==============================================================================
 double FetCompModule::colour (double x) noexcept
 {
@@ -291,6 +332,7 @@ void FetCompModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
     frame.prepare (spec);
+    gains.assign ((size_t) frame.dryBuffer.getNumSamples(), 0.0);
 
     designDetectorSections();
     coefficientsDirty.store (false);
@@ -370,34 +412,51 @@ void FetCompModule::process (juce::AudioBuffer<float>& buffer)
 
 void FetCompModule::effect (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
 {
-    float* channels[2] = {buffer.getWritePointer (0), numChannels > 1 ? buffer.getWritePointer (1) : nullptr};
-    double change = 0.0;
+    // The frame hands over at most its prepared length, which the work buffers hold.
+    if (gains.size() < (size_t) numSamples)
+        return;
 
+    float* const left = buffer.getWritePointer (0);
+    float* const right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
+
+    // The block in passes, each sample's arithmetic unchanged: refused and clamped input in place,
+    // the side chain to the envelope, the gains, and each channel's colouring and output section.
+    for (int i = 0; i < numSamples; ++i)
+        left[i] = dynamics::saneInput (left[i]);
+    if (right != nullptr)
+        for (int i = 0; i < numSamples; ++i)
+            right[i] = dynamics::saneInput (right[i]);
+
+    // The side chain's mean (a mono block feeds its one channel to both stages) straight into the
+    // detector sections and the envelope.
+    double* const gain = gains.data();
+    auto d0 = detectorSections[0], d1 = detectorSections[1], d2 = detectorSections[2];
+    double env = envelope;
+    FetInputStage::processPairMean (inputStages[0], inputStages[1], left, right != nullptr ? right : left, numSamples,
+                                    [&] (int i, float side)
+                                    {
+                                        auto s = (float) d0.processSample (side);
+                                        s = (float) d1.processSample (s);
+                                        s = (float) d2.processSample (s);
+                                        env = dynamics::followPeak (env, std::abs (s), attackCoefficient,
+                                                                    releaseCoefficient);
+                                        gain[i] = env;
+                                    });
+    detectorSections = {d0, d1, d2};
+    envelope = env;
+
+    double change = 0.0;
     for (int i = 0; i < numSamples; ++i)
     {
-        const float x0 = dynamics::saneInput (channels[0][i]);
-        const float x1 = channels[1] != nullptr ? dynamics::saneInput (channels[1][i]) : x0;
-
-        double side0, side1;
-        FetInputStage::processPair (inputStages[0], inputStages[1], x0, x1, side0, side1);
-        auto s = (float) ((side0 + side1) * 0.5);
-        for (auto& section : detectorSections)
-            s = (float) section.processSample (s);
-        const float level = std::abs (s);
-
-        envelope = dynamics::followPeak (envelope, level, attackCoefficient, releaseCoefficient);
-        change = dynamics::softKneeGainChangeDb (std::log (envelope) * dynamics::decibelsPerNeper, thresholdDb,
+        change = dynamics::softKneeGainChangeDb (std::log (gain[i]) * dynamics::decibelsPerNeper, thresholdDb,
                                                  kneeWidthDb, kneeLowDb, kneeHighDb, slope);
         // Below the knee there is no change, and exp (0) is exactly 1.
-        const double g = change == 0.0 ? 1.0 : std::exp (change * dynamics::nepersPerDecibel);
-
-        const float in[2] = {x0, x1};
-        for (int c = 0; c < numChannels; ++c)
-        {
-            const auto y = (float) (colour (in[c]) * g);
-            channels[c][i] = (float) outputSections[(size_t) c].processSample (y);
-        }
+        gain[i] = change == 0.0 ? 1.0 : std::exp (change * dynamics::nepersPerDecibel);
     }
-
     gainReductionDb.store ((float) change);
+
+    // Both output sections in one loop, so their recursions overlap.
+    channel_loops::sideBySide (outputSections[0], outputSections[1], left, right, numSamples,
+                               [gain] (BiquadSection& section, float x, int i)
+                               { return (float) section.processSample ((float) (colour (x) * gain[i])); });
 }

@@ -4,6 +4,7 @@
 #include "dsp/core/FxModuleFrame.h"
 
 #include <array>
+#include <vector>
 
 /** The FET compressor's side-chain input stage: a fixed fifth-order filter model whose internal
     parameters glide in from zero over the first thousand or so samples after a reset.
@@ -26,6 +27,14 @@ public:
         channels run side by side. */
     static void processPair (FetInputStage& left, FetInputStage& right, double x0, double x1, double& y0,
                              double& y1) noexcept;
+
+    /** processPair over a block, handing consume (i, mean) the mean of the two outputs narrowed
+        to float for every sample i in order: the same values, but the settled stretch runs with
+        both histories in registers and the consumer's work in the same loop, so the recursions
+        overlap. */
+    template <typename Consume>
+    static void processPairMean (FetInputStage& left, FetInputStage& right, const float* x0, const float* x1,
+                                 int numSamples, Consume&& consume) noexcept;
 
 private:
     /** The recursion's coefficients, constant once the internal parameters stop moving. */
@@ -102,4 +111,7 @@ private:
     void updateCoefficients() noexcept;
     void designDetectorSections() noexcept;
     void effect (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+
+    /** The envelope, then the gain, of every sample of one block; sized in prepare. */
+    std::vector<double> gains;
 };
