@@ -380,6 +380,84 @@ TEST (PhasedModule, FullFeedbackStaysFiniteAndBounded)
     EXPECT_LT (output.getMagnitude (0, output.getNumSamples()), 1000.0f);
 }
 
+// The saturation beyond its knee k = 1 / (2a) against its curve written with tanh, over the whole
+// range of levels: from the knee, where it joins the line, up to far beyond the bound.
+TEST (PhasedModule, SoftLimitFollowsItsTanhCurve)
+{
+    for (double a : {0.9, 1.1})
+    {
+        const double knee = 0.5 / a;
+        EXPECT_EQ (PhaserFeedbackSection::softLimit (0.7 * knee, a), 0.7 * knee);
+        EXPECT_EQ (PhaserFeedbackSection::softLimit (-knee, a), -knee);
+        for (double x = knee; x < 1.0e4; x *= 1.01)
+        {
+            const double curve = knee + knee * std::tanh ((x - knee) / knee);
+            EXPECT_NEAR (PhaserFeedbackSection::softLimit (x, a), curve, 4.0e-16 * curve) << x;
+            EXPECT_NEAR (PhaserFeedbackSection::softLimit (-x, a), -curve, 4.0e-16 * curve) << x;
+        }
+        EXPECT_EQ (PhaserFeedbackSection::softLimit (1.0e300, a), 1.0 / a);
+    }
+}
+
+struct SweepCase
+{
+    double sampleRate;
+    float feedback;
+    float depth;
+};
+
+class PhasedSweepTest : public ::testing::TestWithParam<SweepCase>
+{
+};
+
+// The block's sweep, designed in one pass, against the per-sample design from the time constant
+// over a whole LFO cycle: every coefficient the same to within a few units in the last place.
+TEST_P (PhasedSweepTest, BlockDesignMatchesThePerSampleDesign)
+{
+    const auto [rate, feedbackPercent, depthPercent] = GetParam();
+    const double fb = feedbackPercent * 0.009;
+    const float depthFraction = depthPercent * 0.01f;
+    constexpr int n = 4096;
+
+    PhasedModule::Sweep sweep;
+    sweep.resize ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        sweep.argument[(size_t) i] = (float) (-pi + 2.0 * pi * i / (n - 1));
+    PhasedModule::designSweep (sweep, n, depthFraction, fb, rate, (float) rate);
+
+    double worst = 0.0, worstG = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto k = PhasedModule::design (
+            PhasedModule::timeConstantFor (juce::dsp::FastMathApproximations::sin (sweep.argument[(size_t) i]),
+                                           depthFraction),
+            fb, rate, (float) rate);
+        const auto at = (size_t) i;
+        // Relative to the section's largest coefficient, about 2, whose size sets its rounding.
+        for (const auto& [block, single] : {std::pair{sweep.a1[at], k.a1},
+                                            {sweep.a2[at], k.a2},
+                                            {sweep.b0[at], k.b0},
+                                            {sweep.b1[at], k.b1},
+                                            {sweep.b2[at], k.b2}})
+            worst = std::max (worst, std::abs (block - single) / std::abs (k.a1));
+        worstG = std::max (worstG, (double) std::abs (sweep.g[at] - k.g));
+    }
+    ::testing::Test::RecordProperty ("worstRelativeDifference", juce::String (worst, 20).toStdString());
+    EXPECT_LT (worst, 2.0e-15);
+    EXPECT_LE (worstG, 1.2e-7);
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesFeedbackAndDepth, PhasedSweepTest,
+                          ::testing::Values (SweepCase{44100.0, 0.0f, 100.0f}, SweepCase{48000.0, 90.0f, 100.0f},
+                                             SweepCase{96000.0, 45.0f, 50.0f}, SweepCase{384000.0, 90.0f, 100.0f},
+                                             SweepCase{2500.0, 90.0f, 100.0f}, SweepCase{48000.0, 60.0f, 0.0f}),
+                          [] (const auto& caseInfo)
+                          {
+                              return test_names::rate (caseInfo.param.sampleRate) + "Feedback" +
+                                     test_names::number (caseInfo.param.feedback) + "Depth" +
+                                     test_names::number (caseInfo.param.depth);
+                          });
+
 //==============================================================================
 // What all four modules share.
 

@@ -27,10 +27,12 @@ public:
     }
 
     /** The sine of the current phase. */
-    float sine() const noexcept
+    float sine() const noexcept { return juce::dsp::FastMathApproximations::sin (sineArgument()); }
+
+    /** What sine() evaluates: the phase moved into -pi..pi. */
+    float sineArgument() const noexcept
     {
-        const auto x = phase > juce::MathConstants<double>::pi ? phase - twoPi : phase;
-        return juce::dsp::FastMathApproximations::sin ((float) x);
+        return (float) (phase > juce::MathConstants<double>::pi ? phase - twoPi : phase);
     }
 
     /** Moves the phase on by one sample's increment (radians), wrapping above 2 pi. */

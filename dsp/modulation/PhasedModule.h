@@ -1,8 +1,12 @@
 #pragma once
 
+#include "dsp/core/ChannelLoops.h"
 #include "dsp/core/FxModuleFrame.h"
 #include "dsp/core/ModulationLfo.h"
+#include "dsp/core/VectorMath.h"
 #include "dsp/modulation/MonoSplit.h"
+
+#include <vector>
 
 /** Eight first-order all-pass stages of one phaser channel, sharing one coefficient. */
 struct PhaserAllpassChain
@@ -49,17 +53,17 @@ struct PhaserFeedbackSection
     /** Bounded at 1 / a like tanh (a x) / a, but exactly linear up to half that bound. The poles
         sit close to z = 1, where even the slight curvature of a plain tanh at -40 dBFS detunes
         them enough that the section stops being an all-pass; so the curve starts only where
-        limiting is wanted, and joins the line with the same slope.
+        limiting is wanted, and joins the line with the same slope. Beyond the knee k = 1 / (2a)
+        the curve is k + k tanh ((|x| - k) / k), computed as (1 / a) / (1 + e^(2 - 4a|x|)): one
+        exponential, no branch, so a loop over it vectorises and costs the same at any level.
     */
     static double softLimit (double x, double a) noexcept
     {
-        const double knee = 0.5 / a;
         const double magnitude = std::abs (x);
-
-        if (magnitude <= knee)
+        if (magnitude <= 0.5 / a)
             return x;
 
-        const double limited = knee + knee * std::tanh ((magnitude - knee) / knee);
+        const double limited = (1.0 / a) / (1.0 + vector_math::exp (2.0 - 4.0 * a * magnitude));
         return x < 0.0 ? -limited : limited;
     }
 
@@ -100,8 +104,37 @@ public:
         return 6800.0 * 1.0e-7 * std::exp ((1.0 - ((double) lfoSine + 1.0) * 0.5 * depthFraction) * logRange);
     }
 
-    /** Sets the feedback section and the all-pass coefficient for a time constant. */
-    static void design (double tau, double fb, PhaserFeedbackSection& section, PhaserAllpassChain& chain) noexcept;
+    /** The coefficients of one sample of the sweep, the same for every channel. */
+    struct SweepCoefficients
+    {
+        double a1, a2, b0, b1, b2; // feedback section
+        float g;                   // all-pass stages
+    };
+
+    /** The coefficients for a time constant, with the feedback section and the all-pass stages
+        running at their own stored rates. */
+    static SweepCoefficients design (double tau, double fb, double sectionRate, float chainRate) noexcept;
+
+    /** The lowest section rate at which designSweep's series for the prewarping holds: below it
+        (never a real rate) the block is designed sample by sample with design(). */
+    static constexpr double lowestSweepRate = 2500.0;
+
+    /** One block of the sweep, as arrays: the LFO's sine arguments in, the coefficients out. */
+    struct Sweep
+    {
+        void resize (size_t numSamples);
+
+        std::vector<float> argument, g;
+        std::vector<double> a1, a2, b0, b1, b2;
+    };
+
+    /** design() for every argument of the sweep in one loop the compiler vectorises: the same
+        formulas, with exp from vector_math, the prewarping factor omega / tan (omega / 2R) as
+        2R times the series of x cot x at x = omega / 2R (which stays below 0.3 at rates from
+        lowestSweepRate up), and one division for the section's five coefficients. Each
+        coefficient lies within a few units in the last place of design()'s. */
+    static void designSweep (Sweep& sweep, int numSamples, float depthFraction, double fb, double sectionRate,
+                             float chainRate) noexcept;
 
     FxModuleFrame frame;
     std::atomic<float> rate{3.0f};
@@ -116,6 +149,7 @@ private:
 
     float sampleRate = 44100.0f;
     ModulationLfo lfo;
+    Sweep sweep; // one block, sized in prepare
     PhaserAllpassChain allpassChains[2];
     PhaserFeedbackSection feedbackSections[2];
 };
