@@ -2,6 +2,7 @@
 
 #include "dsp/core/ChannelLoops.h"
 #include "dsp/core/DynamicsCommon.h"
+#include "dsp/core/VectorMath.h"
 
 #include <algorithm>
 
@@ -445,15 +446,16 @@ void FetCompModule::effect (juce::AudioBuffer<float>& buffer, int numChannels, i
     detectorSections = {d0, d1, d2};
     envelope = env;
 
-    double change = 0.0;
+    // The gain computer in two loops the compiler vectorises, with the inline log and exp: each
+    // envelope's change in dB, then its gain.
     for (int i = 0; i < numSamples; ++i)
-    {
-        change = dynamics::softKneeGainChangeDb (std::log (gain[i]) * dynamics::decibelsPerNeper, thresholdDb,
-                                                 kneeWidthDb, kneeLowDb, kneeHighDb, slope);
-        // Below the knee there is no change, and exp (0) is exactly 1.
-        gain[i] = change == 0.0 ? 1.0 : std::exp (change * dynamics::nepersPerDecibel);
-    }
-    gainReductionDb.store ((float) change);
+        gain[i] = dynamics::softKneeGainChangeDb (vector_math::log (gain[i]) * dynamics::decibelsPerNeper, thresholdDb,
+                                                  kneeWidthDb, kneeLowDb, kneeHighDb, slope);
+    gainReductionDb.store (numSamples > 0 ? (float) gain[numSamples - 1] : 0.0f);
+
+    // Below the knee there is no change, and exp (0) is exactly 1.
+    for (int i = 0; i < numSamples; ++i)
+        gain[i] = gain[i] == 0.0 ? 1.0 : vector_math::exp (gain[i] * dynamics::nepersPerDecibel);
 
     // Both output sections in one loop, so their recursions overlap.
     channel_loops::sideBySide (outputSections[0], outputSections[1], left, right, numSamples,
