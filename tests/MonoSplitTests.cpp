@@ -1,6 +1,7 @@
 // The mono split: an identity effect gives the input back, a silencing effect leaves exactly the
 // low-passed mid, crossover changes land at the next block with the filter state kept, and the
-// band is a view of storage sized at preparation.
+// band is a view of storage sized at preparation. The low-passed mid is JUCE's Linkwitz-Riley
+// low-pass bit for bit.
 
 #include "TestHelpers.h"
 
@@ -101,9 +102,10 @@ TEST_P (MonoSplitTest, SilencingEffectLeavesTheLowPassedMid)
 
         const float mid =
             channels > 1 ? (input.getSample (0, i) + input.getSample (1, i)) * 0.5f : input.getSample (0, i);
+        // The split's own filter does JUCE's float operations in JUCE's order: the same bits.
         const float expected = reference.processSample (0, mid);
         for (int c = 0; c < channels; ++c)
-            ASSERT_FLOAT_EQ (output.getSample (c, i), expected) << "channel " << c << " sample " << i;
+            ASSERT_EQ (output.getSample (c, i), expected) << "channel " << c << " sample " << i;
     }
 
     // Mono bass below the crossover passes at the Linkwitz-Riley gain 1 / (1 + (f / fc)^4).

@@ -1,6 +1,6 @@
 #include "dsp/modulation/MonoSplit.h"
 
-MonoSplit::MonoSplit() { crossoverFilter.setType (juce::dsp::LinkwitzRileyFilterType::lowpass); }
+MonoSplit::MonoSplit() = default;
 
 void MonoSplit::prepare (const juce::dsp::ProcessSpec& spec, double initialFrequency)
 {
@@ -13,9 +13,6 @@ void MonoSplit::prepare (const juce::dsp::ProcessSpec& spec, double initialFrequ
     lowBuffer.setSize (1, numSamples, false, true, true);
     highBuffer.setSize (maxChannels, numSamples, false, true, true);
 
-    // Only the mid passes through the filter, so one channel of state is all it needs.
-    crossoverFilter.reset();
-    crossoverFilter.prepare ({spec.sampleRate, (juce::uint32) numSamples, 1});
     updateCrossover();
     reset();
 }
@@ -38,10 +35,9 @@ void MonoSplit::setCrossoverFrequency (double frequencyHz) noexcept
 
 void MonoSplit::updateCrossover() noexcept
 {
-    // The filter asserts on a cutoff at or above Nyquist; only absurdly low rates get near it.
+    // Kept well below Nyquist; only absurdly low rates get near it.
     const auto cutoff = juce::jmin (crossoverFrequency.load(), 0.45 * sampleRate);
-    crossoverFilter.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
-    crossoverFilter.setCutoffFrequency ((float) cutoff);
+    crossoverFilter.setCutoffFrequency ((float) cutoff, sampleRate);
 }
 
 juce::AudioBuffer<float> MonoSplit::split (juce::AudioBuffer<float>& buffer) noexcept
@@ -56,6 +52,9 @@ juce::AudioBuffer<float> MonoSplit::split (juce::AudioBuffer<float>& buffer) noe
     auto* low = lowBuffer.getWritePointer (0);
     auto* high0 = highBuffer.getWritePointer (0);
 
+    // A local copy: the stores to the buffers cannot alias it, so its state stays in registers.
+    auto filter = crossoverFilter;
+
     if (numChannels >= 2)
     {
         const auto* left = buffer.getReadPointer (0);
@@ -66,7 +65,7 @@ juce::AudioBuffer<float> MonoSplit::split (juce::AudioBuffer<float>& buffer) noe
         {
             const float mid = (left[i] + right[i]) * 0.5f;
             const float side = (left[i] - right[i]) * 0.5f;
-            low[i] = crossoverFilter.processSample (0, mid);
+            low[i] = filter.processSample (mid);
             const float highMid = mid - low[i];
             high0[i] = highMid + side;
             high1[i] = highMid - side;
@@ -78,10 +77,12 @@ juce::AudioBuffer<float> MonoSplit::split (juce::AudioBuffer<float>& buffer) noe
 
         for (int i = 0; i < numSamples; ++i)
         {
-            low[i] = crossoverFilter.processSample (0, mono[i]);
+            low[i] = filter.processSample (mono[i]);
             high0[i] = mono[i] - low[i];
         }
     }
+
+    crossoverFilter = filter;
 
     // A view of exactly the block's size over the prepared storage: no allocation.
     return {highBuffer.getArrayOfWritePointers(), numChannels, numSamples};

@@ -3,6 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "dsp/core/LinkwitzRileyLowpass.h"
+
 #include <atomic>
 
 /** Keeps the lowest bass mono and dry while a modulation effect works on the rest.
@@ -79,9 +81,9 @@ private:
     std::atomic<double> crossoverFrequency{defaultFrequency};
     std::atomic<bool> crossoverChanged{false};
 
-    juce::AudioBuffer<float> lowBuffer;  // channel 0: the low-passed mid
-    juce::AudioBuffer<float> highBuffer; // storage of the band handed to the effect
-    juce::dsp::LinkwitzRileyFilter<float> crossoverFilter;
+    juce::AudioBuffer<float> lowBuffer;   // channel 0: the low-passed mid
+    juce::AudioBuffer<float> highBuffer;  // storage of the band handed to the effect
+    LinkwitzRileyLowpass crossoverFilter; // the mid only: one channel of state
 };
 
 /** Declares, on a module that owns a `monoSplit`, a `monoSplitEnabled` switch and an
