@@ -280,3 +280,36 @@ TEST (FetComp, InputStagePairMatchesTheFullEvaluationExactly)
     }
     EXPECT_EQ (mismatches, 0);
 }
+
+// The block routine hands over the mean of both stages' outputs; once settled it runs the one
+// recursion on the mean input, which may differ from the two full evaluations by rounding only.
+TEST (FetComp, InputStagePairMeanMatchesTheMeanOfTheFullEvaluations)
+{
+    FetInputStage meanLeft, meanRight, fullLeft, fullRight;
+    juce::Random random (5);
+    constexpr int blockSize = 512, numBlocks = 40; // settling takes about 4600 samples
+    std::vector<float> x0 (blockSize), x1 (blockSize), got (blockSize);
+    double maxDifference = 0.0, peak = 0.0;
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const int n = block * blockSize + i;
+            x0[(size_t) i] = (float) (random.nextDouble() * 1.6 - 0.8);
+            x1[(size_t) i] = (float) (0.5 * std::sin (0.013 * n));
+        }
+        FetInputStage::processPairMean (meanLeft, meanRight, x0.data(), x1.data(), blockSize,
+                                        [&] (int i, float mean) { got[(size_t) i] = mean; });
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const double y0 = fullLeft.processSample (x0[(size_t) i]), y1 = fullRight.processSample (x1[(size_t) i]);
+            const auto expected = (float) ((y0 + y1) * 0.5);
+            peak = std::max (peak, (double) std::abs (expected));
+            maxDifference = std::max (maxDifference, (double) std::abs (got[(size_t) i] - expected));
+        }
+    }
+    // The fifth-order recursion carries its rounding a long way: over these blocks the two orders of
+    // evaluation drift apart by about 2e-5 of the peak, far below what the detector can show.
+    ASSERT_GT (peak, 0.1);
+    EXPECT_LE (maxDifference, 1.0e-4 * peak);
+}

@@ -198,8 +198,11 @@ double FetInputStage::processSample (double x) noexcept
     const double a0 = phi (58, 57, 56, 60, 59, 55, 1.19130474372322e-30, 4.47731702996255e-16, -1.79092681198507e-15,
                            1.9800486833307e-14);
 
+    // One reciprocal in place of a division in the recursion, and the newest value added last, so
+    // the next sample waits on one multiply-add and one multiply instead of a chain and a divide.
+    const double inverseA0 = 1.0 / a0, outputScale = p1 / a0;
     const double h1 = t[62], h2 = t[63], h3 = t[64], h4 = t[65], h5 = t[66];
-    const double w = 2.0 * (x - 1.0e-15) - (a1 * h1 + a2 * h2 + a3 * h3 + a4 * h4 + a5 * h5) / a0;
+    const double w = 2.0 * (x - 1.0e-15) - (a5 * h5 + a4 * h4 + a3 * h3 + a2 * h2 + a1 * h1) * inverseA0;
 
     const double p4 = stageDecay * t[75] + riseP4;
     t[74] = p4;
@@ -217,7 +220,7 @@ double FetInputStage::processSample (double x) noexcept
     const double b4 = psi (116, 115, 117, 114, 118, 120, 119, 113);
     const double b5 = psi (124, 123, 125, 122, 126, 128, 127, 121);
 
-    const double y = (b0 * w + b1 * h1 + b2 * h2 + b3 * h3 + b4 * h4 + b5 * h5) * p1 / a0 * t[2] + 1.0e-15;
+    const double y = (b0 * w + b1 * h1 + b2 * h2 + b3 * h3 + b4 * h4 + b5 * h5) * outputScale * t[2] + 1.0e-15;
 
     // Each parameter follows p = 0.993 p + rise, which lands on a fixed point in double precision;
     // from then on every coefficient above comes out the same, so they are kept.
@@ -225,8 +228,8 @@ double FetInputStage::processSample (double x) noexcept
     {
         settled.a = {a1, a2, a3, a4, a5};
         settled.b = {b0, b1, b2, b3, b4, b5};
-        settled.a0 = a0;
-        settled.p1 = p1;
+        settled.inverseA0 = inverseA0;
+        settled.outputScale = outputScale;
         isSettled = true;
     }
 
@@ -265,54 +268,15 @@ void FetInputStage::processPair (FetInputStage& left, FetInputStage& right, doub
     {
         auto& t = stages[c]->t;
         const double h1 = t[62], h2 = t[63], h3 = t[64], h4 = t[65], h5 = t[66];
-        const double w =
-            2.0 * (x[c] - 1.0e-15) - (k.a[0] * h1 + k.a[1] * h2 + k.a[2] * h3 + k.a[3] * h4 + k.a[4] * h5) / k.a0;
-        y[c] = (k.b[0] * w + k.b[1] * h1 + k.b[2] * h2 + k.b[3] * h3 + k.b[4] * h4 + k.b[5] * h5) * k.p1 / k.a0 * t[2] +
-               1.0e-15;
+        const double w = 2.0 * (x[c] - 1.0e-15) -
+                         (k.a[4] * h5 + k.a[3] * h4 + k.a[2] * h3 + k.a[1] * h2 + k.a[0] * h1) * k.inverseA0;
+        y[c] =
+            (k.b[0] * w + k.b[1] * h1 + k.b[2] * h2 + k.b[3] * h3 + k.b[4] * h4 + k.b[5] * h5) * k.outputScale * t[2] +
+            1.0e-15;
         stages[c]->pushHistory (w);
     }
     y0 = y[0];
     y1 = y[1];
-}
-
-template <typename Consume>
-void FetInputStage::processPairMean (FetInputStage& left, FetInputStage& right, const float* x0, const float* x1,
-                                     int numSamples, Consume&& consume) noexcept
-{
-    int i = 0;
-    for (; i < numSamples && ! (left.isSettled && right.isSettled); ++i)
-    {
-        double y0, y1;
-        processPair (left, right, x0[i], x1[i], y0, y1);
-        consume (i, (float) ((y0 + y1) * 0.5));
-    }
-
-    if (i == numSamples)
-        return;
-
-    // processPair's settled arithmetic in its order, with both histories held in locals.
-    const auto& k = left.settled;
-    const double a1 = k.a[0], a2 = k.a[1], a3 = k.a[2], a4 = k.a[3], a5 = k.a[4], a0 = k.a0;
-    const double b0 = k.b[0], b1 = k.b[1], b2 = k.b[2], b3 = k.b[3], b4 = k.b[4], b5 = k.b[5];
-    const double p1 = k.p1, scaleL = left.t[2], scaleR = right.t[2];
-    auto& tl = left.t;
-    auto& tr = right.t;
-    double l1 = tl[62], l2 = tl[63], l3 = tl[64], l4 = tl[65], l5 = tl[66];
-    double r1 = tr[62], r2 = tr[63], r3 = tr[64], r4 = tr[65], r5 = tr[66];
-
-    for (; i < numSamples; ++i)
-    {
-        const double wl = 2.0 * ((double) x0[i] - 1.0e-15) - (a1 * l1 + a2 * l2 + a3 * l3 + a4 * l4 + a5 * l5) / a0;
-        const double wr = 2.0 * ((double) x1[i] - 1.0e-15) - (a1 * r1 + a2 * r2 + a3 * r3 + a4 * r4 + a5 * r5) / a0;
-        const double yl = (b0 * wl + b1 * l1 + b2 * l2 + b3 * l3 + b4 * l4 + b5 * l5) * p1 / a0 * scaleL + 1.0e-15;
-        const double yr = (b0 * wr + b1 * r1 + b2 * r2 + b3 * r3 + b4 * r4 + b5 * r5) * p1 / a0 * scaleR + 1.0e-15;
-        consume (i, (float) ((yl + yr) * 0.5));
-        l5 = l4, l4 = l3, l3 = l2, l2 = l1, l1 = wl;
-        r5 = r4, r4 = r3, r3 = r2, r2 = r1, r1 = wr;
-    }
-
-    tl[61] = l1, tl[62] = l1, tl[63] = l2, tl[64] = l3, tl[65] = l4, tl[66] = l5;
-    tr[61] = r1, tr[62] = r1, tr[63] = r2, tr[64] = r3, tr[65] = r4, tr[66] = r5;
 }
 
 //==============================================================================

@@ -29,9 +29,9 @@ public:
                              double& y1) noexcept;
 
     /** processPair over a block, handing consume (i, mean) the mean of the two outputs narrowed
-        to float for every sample i in order: the same values, but the settled stretch runs with
-        both histories in registers and the consumer's work in the same loop, so the recursions
-        overlap. */
+        to float for every sample i in order. Once settled the two stages are one linear recursion,
+        so that stretch runs it once on the mean input, with its history in registers and the
+        consumer's work in the same loop: the same values up to rounding. */
     template <typename Consume>
     static void processPairMean (FetInputStage& left, FetInputStage& right, const float* x0, const float* x1,
                                  int numSamples, Consume&& consume) noexcept;
@@ -42,7 +42,7 @@ private:
     {
         std::array<double, 5> a{};
         std::array<double, 6> b{};
-        double a0 = 1.0, p1 = 0.0;
+        double inverseA0 = 1.0, outputScale = 0.0; // 1 / a0 and p1 / a0
     };
 
     /** w becomes the newest of the five previous values (entries 62 to 66). */
@@ -52,6 +52,46 @@ private:
     Settled settled;
     bool isSettled = false;
 };
+
+template <typename Consume>
+inline void FetInputStage::processPairMean (FetInputStage& left, FetInputStage& right, const float* x0, const float* x1,
+                                            int numSamples, Consume&& consume) noexcept
+{
+    int i = 0;
+    for (; i < numSamples && ! (left.isSettled && right.isSettled); ++i)
+    {
+        double y0, y1;
+        processPair (left, right, x0[i], x1[i], y0, y1);
+        consume (i, (float) ((y0 + y1) * 0.5));
+    }
+
+    if (i == numSamples)
+        return;
+
+    // Settled, the two stages are one linear recursion with the same coefficients and output scale,
+    // so the mean of their outputs is that recursion run once on the mean input from the mean
+    // history (the same up to rounding). Its history then stands for both stages'.
+    const auto& k = left.settled;
+    const double a1 = k.a[0], a2 = k.a[1], a3 = k.a[2], a4 = k.a[3], a5 = k.a[4], inverseA0 = k.inverseA0;
+    const double b0 = k.b[0], b1 = k.b[1], b2 = k.b[2], b3 = k.b[3], b4 = k.b[4], b5 = k.b[5];
+    const double outputScale = k.outputScale * left.t[2];
+    auto& tl = left.t;
+    auto& tr = right.t;
+    double h1 = 0.5 * (tl[62] + tr[62]), h2 = 0.5 * (tl[63] + tr[63]), h3 = 0.5 * (tl[64] + tr[64]);
+    double h4 = 0.5 * (tl[65] + tr[65]), h5 = 0.5 * (tl[66] + tr[66]);
+
+    for (; i < numSamples; ++i)
+    {
+        const double x = 0.5 * ((double) x0[i] + (double) x1[i]);
+        const double w = 2.0 * (x - 1.0e-15) - (a5 * h5 + a4 * h4 + a3 * h3 + a2 * h2 + a1 * h1) * inverseA0;
+        const double y = (b0 * w + b1 * h1 + b2 * h2 + b3 * h3 + b4 * h4 + b5 * h5) * outputScale + 1.0e-15;
+        consume (i, (float) y);
+        h5 = h4, h4 = h3, h3 = h2, h2 = h1, h1 = w;
+    }
+
+    for (auto* t : {&tl, &tr})
+        (*t)[61] = h1, (*t)[62] = h1, (*t)[63] = h2, (*t)[64] = h3, (*t)[65] = h4, (*t)[66] = h5;
+}
 
 /** A feed-forward compressor with a coloured side chain.
 
