@@ -159,6 +159,13 @@ private:
     const std::atomic<float>* mixValue = nullptr;
     const std::atomic<float>* outputValue = nullptr;
     const std::atomic<float>* monoFreqValue = nullptr;
+    // The values the half-rate timer hands the views, cached once in createVisualizers.
+    const std::atomic<float>* bassStackOctValue = nullptr;
+    const std::atomic<float>* bassStackMixValue = nullptr;
+    const std::atomic<float>* subEngineMixValue = nullptr;
+    const std::atomic<float>* wobblerMixValue = nullptr;
+    const std::atomic<float>* rumblerMixValue = nullptr;
+    const std::atomic<float>* shakerMixValue = nullptr;
     bool uiBuilt = false;
 
     juce::Image skinImage, textBaseImage, textMain2FxImage, globalControlsTextImage;

@@ -14,9 +14,8 @@
 namespace
 {
 /** A parameter's value in its own units, 0 when there is no such parameter. */
-float rawValue (juce::AudioProcessorValueTreeState& state, const juce::String& id)
+float rawValue (const std::atomic<float>* value)
 {
-    const auto* value = state.getRawParameterValue (id);
     return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
 }
 
@@ -48,6 +47,14 @@ void QLMorvaneBassBoosterAudioProcessorEditor::setMeterScale (float scale)
 void QLMorvaneBassBoosterAudioProcessorEditor::createVisualizers()
 {
     auto& p = audioProcessor;
+
+    auto& state = valueTreeState;
+    bassStackOctValue = state.getRawParameterValue (ParameterIds::bassStackOct);
+    bassStackMixValue = state.getRawParameterValue (ParameterIds::bassStackMix);
+    subEngineMixValue = state.getRawParameterValue (ParameterIds::subEngineMix);
+    wobblerMixValue = state.getRawParameterValue (ParameterIds::wobblerMix);
+    rumblerMixValue = state.getRawParameterValue (ParameterIds::rumblerMix);
+    shakerMixValue = state.getRawParameterValue (ParameterIds::shakerMix);
 
     mainVisualizer = OwnedChild<MainVisualizer>::make();
     mainVisualizer->setProcessor (&p);
@@ -104,20 +111,19 @@ void QLMorvaneBassBoosterAudioProcessorEditor::updateLevelsAndViewValues()
             outputMeters[i]->setLevel (levelOf (audioProcessor.outputRms[i]));
     }
 
-    auto& state = valueTreeState;
     if (bassStackVisualizer != nullptr)
     {
-        bassStackVisualizer->setLayerMode ((int) rawValue (state, ParameterIds::bassStackOct));
-        bassStackVisualizer->setMix (rawValue (state, ParameterIds::bassStackMix));
+        bassStackVisualizer->setLayerMode ((int) rawValue (bassStackOctValue));
+        bassStackVisualizer->setMix (rawValue (bassStackMixValue));
     }
     if (subEngineVisualizer != nullptr)
-        subEngineVisualizer->setMix (rawValue (state, ParameterIds::subEngineMix));
+        subEngineVisualizer->setMix (rawValue (subEngineMixValue));
     if (wobblerVisualizer != nullptr)
-        wobblerVisualizer->setMix (rawValue (state, ParameterIds::wobblerMix));
+        wobblerVisualizer->setMix (rawValue (wobblerMixValue));
     if (rumblerVisualizer != nullptr)
-        rumblerVisualizer->setMix (rawValue (state, ParameterIds::rumblerMix));
+        rumblerVisualizer->setMix (rawValue (rumblerMixValue));
     if (shakerVisualizer != nullptr)
-        shakerVisualizer->setMix (rawValue (state, ParameterIds::shakerMix));
+        shakerVisualizer->setMix (rawValue (shakerMixValue));
 }
 
 /** Every-tick work of the views that are visible: hidden ones cost nothing but the test. */
