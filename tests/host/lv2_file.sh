@@ -11,11 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rate=48000
 
-passed=0
-failed=0
-check() {
-    if eval "$2"; then passed=$((passed + 1)); echo "PASS $1"; else failed=$((failed + 1)); echo "FAIL $1"; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # Samples of a float WAV as text, one frame of two channels per line.
 frames() { sox "$1" -t raw -e floating-point -b 32 - | od -An -v -f -w8; }
@@ -67,5 +63,4 @@ for oversample in 0 3; do
         "awk -v r='$rms' 'BEGIN { exit !(r > 0.001) }'"
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

@@ -7,11 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LV2_PATH="$lv2_dir"
 
-passed=0
-failed=0
-check() {
-    if eval "$2"; then passed=$((passed + 1)); echo "PASS $1"; else failed=$((failed + 1)); echo "FAIL $1"; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 lv2info "$uri" > "$work/info.txt" 2>&1 || true
 check "lv2info describes the plug-in" "grep -q 'Morvane ZR Vavi Zuvurir Free Demo' '$work/info.txt'"
@@ -25,5 +21,4 @@ check "maintainer's homepage is a web address" "grep -Eq 'Author Homepage: +http
 params=$(grep -c 'a lv2:Parameter' "$lv2_dir/MorvaneZR.lv2/dsp.ttl" || true)
 check "138 parameters declared ($params)" "[ '$params' -eq 138 ]"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

@@ -3,7 +3,13 @@
 // options with bounded block lengths), sets parameters through patch messages, lets a change
 // of latency settle, then processes the file and prints the reported latency.
 // Usage: MorvaneLv2FileHost <plug-in URI> <in.wav> <out.wav> [--block N] [--set parameter=value]...
-// Parameters are named by their identifier under the plug-in's URI ("<uri>:<id>").
+//            [--choose parameter=label]... [--state-out file.xml]
+//        MorvaneLv2FileHost <plug-in URI> --scale-points
+// Parameters are named by their identifier under the plug-in's URI ("<uri>:<id>"). --choose picks
+// a step as a host's menu does: the scale point with that label in the bundle's data, whose value
+// it sends. --state-out writes the state the plug-in saves after the file, as XML. --scale-points
+// prints each parameter that has scale points, a line each, fields separated by tabs: identifier,
+// minimum, maximum, then every point's value and label in order of value.
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -14,14 +20,17 @@
 #include <lv2/parameters/parameters.h>
 #include <lv2/patch/patch.h>
 #include <lv2/resize-port/resize-port.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -77,24 +86,176 @@ int fail (const std::string& message)
     std::fprintf (stderr, "MorvaneLv2FileHost: %s\n", message.c_str());
     return 1;
 }
+
+struct ScalePoint
+{
+    float value;
+    std::string label;
+};
+
+// A parameter's scale points from the bundle's data, in order of value as a host lists them.
+std::vector<ScalePoint> scalePointsOf (LilvWorld* world, const LilvNode* parameter)
+{
+    LilvNode* scalePoint = lilv_new_uri (world, LV2_CORE__scalePoint);
+    LilvNode* value = lilv_new_uri (world, LILV_NS_RDF "value");
+    LilvNode* label = lilv_new_uri (world, LILV_NS_RDFS "label");
+    std::vector<ScalePoint> points;
+    LilvNodes* found = lilv_world_find_nodes (world, parameter, scalePoint, nullptr);
+    LILV_FOREACH (nodes, i, found)
+    {
+        const LilvNode* point = lilv_nodes_get (found, i);
+        LilvNode* pointValue = lilv_world_get (world, point, value, nullptr);
+        LilvNode* pointLabel = lilv_world_get (world, point, label, nullptr);
+        if (pointValue != nullptr && pointLabel != nullptr)
+            points.push_back ({lilv_node_as_float (pointValue), lilv_node_as_string (pointLabel)});
+        lilv_node_free (pointValue);
+        lilv_node_free (pointLabel);
+    }
+    lilv_nodes_free (found);
+    for (auto* node : {scalePoint, value, label})
+        lilv_node_free (node);
+    std::sort (points.begin(), points.end(), [] (const auto& a, const auto& b) { return a.value < b.value; });
+    return points;
+}
+
+float numberOf (LilvWorld* world, const LilvNode* subject, const char* predicateUri)
+{
+    LilvNode* predicate = lilv_new_uri (world, predicateUri);
+    LilvNode* found = lilv_world_get (world, subject, predicate, nullptr);
+    const float number = found != nullptr ? lilv_node_as_float (found) : NAN;
+    lilv_node_free (found);
+    lilv_node_free (predicate);
+    return number;
+}
+
+int printScalePoints (LilvWorld* world, const LilvPlugin* plugin, const std::string& uri)
+{
+    LilvNode* writable = lilv_new_uri (world, LV2_PATCH__writable);
+    LilvNodes* parameters = lilv_plugin_get_value (plugin, writable);
+    std::map<std::string, std::string> lines; // by identifier, so the listing reads the same every run
+    LILV_FOREACH (nodes, i, parameters)
+    {
+        const LilvNode* parameter = lilv_nodes_get (parameters, i);
+        const auto points = scalePointsOf (world, parameter);
+        if (points.empty())
+            continue;
+        char number[64];
+        std::string line;
+        for (const char* bound : {LV2_CORE__minimum, LV2_CORE__maximum})
+        {
+            std::snprintf (number, sizeof (number), "\t%g", numberOf (world, parameter, bound));
+            line += number;
+        }
+        for (const auto& point : points)
+        {
+            std::snprintf (number, sizeof (number), "\t%g\t", point.value);
+            line += number + point.label;
+        }
+        const std::string id = lilv_node_as_uri (parameter);
+        lines[id.compare (0, uri.size() + 1, uri + ":") == 0 ? id.substr (uri.size() + 1) : id] = line;
+    }
+    lilv_nodes_free (parameters);
+    lilv_node_free (writable);
+    for (const auto& [id, line] : lines)
+        std::printf ("%s%s\n", id.c_str(), line.c_str());
+    return 0;
+}
+
+// JUCE's LV2 plug-ins save their state as one string: JUCE's own base-64 form ("<bytes>." and
+// six bits a character, lowest first) of the processor's state, which here is JUCE's binary XML
+// wrapper (a magic number, the text's length, the XML).
+std::string xmlOfJuceState (const std::string& text)
+{
+    static const std::string digits = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    const auto dot = text.find ('.');
+    if (dot == std::string::npos)
+        return {};
+    std::vector<std::uint8_t> bytes (std::strtoul (text.c_str(), nullptr, 10));
+    for (size_t i = dot + 1; i < text.size(); ++i)
+    {
+        const auto digit = digits.find (text[i]);
+        if (digit == std::string::npos)
+            return {};
+        for (size_t bit = 0; bit < 6; ++bit)
+        {
+            const auto at = 6 * (i - dot - 1) + bit;
+            if (((digit >> bit) & 1) != 0 && at / 8 < bytes.size())
+                bytes[at / 8] |= (std::uint8_t) (1 << (at % 8));
+        }
+    }
+    const std::uint32_t magic = 0x21324356;
+    if (bytes.size() < 8 || std::memcmp (bytes.data(), &magic, 4) != 0)
+        return {};
+    std::uint32_t length = 0;
+    std::memcpy (&length, bytes.data() + 4, 4);
+    return std::string (reinterpret_cast<const char*> (bytes.data() + 8), std::min<size_t> (length, bytes.size() - 8));
+}
+
+struct SavedState
+{
+    LV2_URID stringType;
+    std::string text;
+
+    static LV2_State_Status store (LV2_State_Handle handle, uint32_t, const void* value, size_t size, uint32_t type,
+                                   uint32_t)
+    {
+        auto& self = *static_cast<SavedState*> (handle);
+        if (type == self.stringType && size > 0)
+            self.text.assign (static_cast<const char*> (value), size - 1);
+        return LV2_STATE_SUCCESS;
+    }
+};
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc < 4)
-        return fail ("usage: MorvaneLv2FileHost <uri> <in.wav> <out.wav> [--block N] [--set id=value]...");
+    const bool listing = argc == 3 && std::strcmp (argv[2], "--scale-points") == 0;
+    if (argc < 4 && ! listing)
+        return fail ("usage: MorvaneLv2FileHost <uri> <in.wav> <out.wav> [--block N] [--set id=value]... "
+                     "[--choose id=label]... [--state-out file.xml] | <uri> --scale-points");
 
     const std::string uri = argv[1];
+
+    LilvWorld* world = lilv_world_new();
+    lilv_world_load_all (world); // follows LV2_PATH
+    LilvNode* uriNode = lilv_new_uri (world, uri.c_str());
+    const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uriNode);
+    if (plugin == nullptr)
+        return fail ("plug-in not found: " + uri);
+    if (listing)
+    {
+        const int result = printScalePoints (world, plugin, uri);
+        lilv_node_free (uriNode);
+        lilv_world_free (world);
+        return result;
+    }
+
     int blockSize = 512;
+    std::string stateOut;
     std::vector<std::pair<std::string, float>> settings;
     for (int i = 4; i + 1 < argc; i += 2)
     {
         const std::string option = argv[i], value = argv[i + 1];
+        const auto equals = value.find ('=');
         if (option == "--block")
             blockSize = std::max (1, std::atoi (value.c_str()));
-        else if (option == "--set" && value.find ('=') != std::string::npos)
-            settings.emplace_back (value.substr (0, value.find ('=')),
-                                   std::strtof (value.c_str() + value.find ('=') + 1, nullptr));
+        else if (option == "--state-out")
+            stateOut = value;
+        else if (option == "--set" && equals != std::string::npos)
+            settings.emplace_back (value.substr (0, equals), std::strtof (value.c_str() + equals + 1, nullptr));
+        else if (option == "--choose" && equals != std::string::npos)
+        {
+            const auto id = value.substr (0, equals), label = value.substr (equals + 1);
+            LilvNode* parameter = lilv_new_uri (world, (uri + ":" + id).c_str());
+            lilv_plugin_get_num_ports (plugin); // loads the plug-in's data into the world
+            const auto points = scalePointsOf (world, parameter);
+            lilv_node_free (parameter);
+            const auto chosen =
+                std::find_if (points.begin(), points.end(), [&] (const auto& point) { return point.label == label; });
+            if (chosen == points.end())
+                return fail ("no scale point \"" + label + "\" for " + id);
+            settings.emplace_back (id, chosen->value);
+        }
         else
             return fail ("unknown option " + option);
     }
@@ -107,13 +268,6 @@ int main (int argc, char** argv)
     sf_readf_float (inFile, input.data(), inInfo.frames);
     sf_close (inFile);
     const double sampleRate = inInfo.samplerate;
-
-    LilvWorld* world = lilv_world_new();
-    lilv_world_load_all (world); // follows LV2_PATH
-    LilvNode* uriNode = lilv_new_uri (world, uri.c_str());
-    const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uriNode);
-    if (plugin == nullptr)
-        return fail ("plug-in not found: " + uri);
 
     UridMap urids;
     LV2_URID_Map map{&urids, UridMap::map};
@@ -300,6 +454,21 @@ int main (int argc, char** argv)
                 output[(size_t) ((start + i) * channels + c)] = outBuffers[(size_t) c][(size_t) i];
     }
     const int finalLatency = latency();
+
+    if (! stateOut.empty())
+    {
+        const auto* stateInterface =
+            static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+        SavedState saved{urids (LV2_ATOM__String), {}};
+        if (stateInterface == nullptr ||
+            stateInterface->save (lilv_instance_get_handle (instance), SavedState::store, &saved,
+                                  LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features) != LV2_STATE_SUCCESS)
+            return fail ("the plug-in saved no state");
+        const auto xml = xmlOfJuceState (saved.text);
+        if (xml.empty())
+            return fail ("the saved state is not JUCE's XML state");
+        std::ofstream (stateOut) << xml << "\n";
+    }
 
     lilv_instance_deactivate (instance);
     lilv_instance_free (instance);
