@@ -57,7 +57,7 @@ void BM_EditorWhilePlaying (benchmark::State& state)
     state.SetLabel (std::string (paintingNames[painting]) + ", page " + std::to_string (page));
 
     QLMorvaneBassBoosterAudioProcessor processor;
-    processor.loadImagesFrom (juce::File (MORVANE_ARTWORK_DIR));
+    processor.setImagesFolder (juce::File (MORVANE_ARTWORK_DIR));
     processor.setPlayConfigDetails (2, 2, sampleRate, samplesPerTick);
     processor.prepareToPlay (sampleRate, samplesPerTick);
     // Every view has something to show.
@@ -175,11 +175,12 @@ void BM_EditorBackgroundRedrawn (benchmark::State& state)
                     std::to_string (height));
 
     QLMorvaneBassBoosterAudioProcessor processor;
-    processor.loadImagesFrom (juce::File (MORVANE_ARTWORK_DIR));
+    processor.setImagesFolder (juce::File (MORVANE_ARTWORK_DIR));
+    processor.loadEditorImages();
     const LayeredBackground::Layers pageOne{&processor.skinImage, &processor.textBaseImage, &processor.textMain2FxImage,
-                                            &processor.globalControlsTextImage, &processor.pageImages[0]};
+                                            &processor.globalControlsTextImage, &processor.getPageImage (1)};
     auto pageTwo = pageOne;
-    pageTwo[4] = &processor.pageImages[1];
+    pageTwo[4] = &processor.getPageImage (2);
 
     LayeredBackground background;
     juce::Image window (juce::Image::ARGB, width, height, true);
@@ -197,6 +198,40 @@ void BM_EditorBackgroundRedrawn (benchmark::State& state)
     state.counters["core_pct"] =
         benchmark::Counter (realSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+// A page shown for the first time in the window: its image is decoded from its file (no instance
+// holds it yet) and drawn over the kept skin and captions, at 960 x 600. Each round opens the
+// window afresh on page 1 with nothing held, the clock stopped; then the window paints page 2.
+void BM_EditorPageFirstShown (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    QLMorvaneBassBoosterAudioProcessor processor;
+    processor.setImagesFolder (juce::File (MORVANE_ARTWORK_DIR));
+    juce::Image window (juce::Image::ARGB, 960, 600, true);
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        editor.reset();
+        juce::ImageCache::releaseUnusedImages();
+        setParameter (processor, "pageNum", 1.0f);
+        editor.reset (processor.createEditor());
+        editor->setSize (960, 600);
+        {
+            juce::Graphics g (window);
+            editor->paint (g);
+        }
+        setParameter (processor, "pageNum", 2.0f);
+        state.ResumeTiming();
+
+        juce::Graphics g (window);
+        editor->paint (g);
+        benchmark::DoNotOptimize (window.getPixelAt (480, 450));
+    }
+    editor.reset();
+}
+BENCHMARK (BM_EditorPageFirstShown)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (20);
+
 BENCHMARK (BM_EditorBackgroundRedrawn)
     ->ArgsProduct ({{800, 960, 1920}, {0, 1}})
     ->Unit (benchmark::kMillisecond)

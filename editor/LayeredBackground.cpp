@@ -1,5 +1,7 @@
 #include "LayeredBackground.h"
 
+#include "editor/WindowImages.h"
+
 namespace
 {
 const juce::Image& layerOrNone (const juce::Image* layer) noexcept
@@ -70,7 +72,8 @@ void LayeredBackground::drawStretched (juce::Graphics& g, size_t index, juce::Re
 
     // A resize step keeps the halvings it needs, as long as it needs as many.
     auto& reduced = reducedLayers[index];
-    const int halvings = halvingsFor (layer, area.getWidth(), area.getHeight());
+    const auto placement = WindowImages::placementOf (layer);
+    const int halvings = halvingsFor (placement.frameWidth, placement.frameHeight, area.getWidth(), area.getHeight());
     if (reduced.source != layer || reduced.halvings != halvings)
     {
         reduced.image = {};
@@ -80,8 +83,22 @@ void LayeredBackground::drawStretched (juce::Graphics& g, size_t index, juce::Re
         reductionCount += halvings;
     }
 
+    // The whole frame stretched over the area, the layer's pixels at their place in it (a layer
+    // kept whole is its own frame at no offset: the plain stretch).
+    float frameWidth = (float) placement.frameWidth, frameHeight = (float) placement.frameHeight;
+    float offsetX = (float) placement.offset.x, offsetY = (float) placement.offset.y;
+    for (int i = 0; i < halvings; ++i)
+    {
+        frameWidth = std::ceil (frameWidth / 2.0f);
+        frameHeight = std::ceil (frameHeight / 2.0f);
+        offsetX /= 2.0f;
+        offsetY /= 2.0f;
+    }
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImage (reduced.image, area.toFloat(), juce::RectanglePlacement::stretchToFit, false);
+    g.drawImageTransformed (reduced.image,
+                            juce::AffineTransform::translation (offsetX, offsetY)
+                                .scaled ((float) area.getWidth() / frameWidth, (float) area.getHeight() / frameHeight)
+                                .translated ((float) area.getX(), (float) area.getY()));
 }
 
 void LayeredBackground::renderLowerLayers (const Layers& layers)
@@ -105,10 +122,10 @@ void LayeredBackground::renderTopLayer (const juce::Image* top)
     drawStretched (g, drawnLayers.size() - 1, composite.getBounds());
 }
 
-int LayeredBackground::halvingsFor (const juce::Image& layer, int pixelWidth, int pixelHeight) noexcept
+int LayeredBackground::halvingsFor (int frameWidth, int frameHeight, int pixelWidth, int pixelHeight) noexcept
 {
     int halvings = 0;
-    for (int w = layer.getWidth(), h = layer.getHeight(); w / 2 >= pixelWidth && h / 2 >= pixelHeight;
+    for (int w = frameWidth, h = frameHeight; w / 2 >= pixelWidth && h / 2 >= pixelHeight;
          w = (w + 1) / 2, h = (h + 1) / 2)
         ++halvings;
     return halvings;
@@ -131,5 +148,6 @@ juce::Image LayeredBackground::halve (const juce::Image& layer, int halvings)
 
 juce::Image LayeredBackground::reducedFor (const juce::Image& layer, int pixelWidth, int pixelHeight)
 {
-    return halve (layer, halvingsFor (layer, pixelWidth, pixelHeight));
+    const auto placement = WindowImages::placementOf (layer);
+    return halve (layer, halvingsFor (placement.frameWidth, placement.frameHeight, pixelWidth, pixelHeight));
 }

@@ -15,7 +15,8 @@
     A layer more than twice the size of the image is first halved (2 x 2 averages) until one more
     halving would make it smaller than the image: a plain bilinear stretch by more than 2 skips
     source pixels and breaks up thin drawn text. At a ratio of 2 or less the result is the plain
-    stretch. */
+    stretch. A layer kept as the part of its frame that holds pixels (WindowImages) is drawn at
+    its place in the frame, the frame stretched over the area. */
 class LayeredBackground
 {
 public:
@@ -38,11 +39,12 @@ public:
     /** How many halvings of layers were made in all. */
     int getReductionCount() const noexcept { return reductionCount; }
 
-    /** A layer reduced by halvings for stretching to a pixel size, as the composite uses it. */
+    /** A layer reduced by halvings for stretching its frame to a pixel size, as the composite
+        uses it. */
     static juce::Image reducedFor (const juce::Image& layer, int pixelWidth, int pixelHeight);
 
 private:
-    static int halvingsFor (const juce::Image& layer, int pixelWidth, int pixelHeight) noexcept;
+    static int halvingsFor (int frameWidth, int frameHeight, int pixelWidth, int pixelHeight) noexcept;
     static juce::Image halve (const juce::Image& layer, int halvings);
     /** Draws drawnLayers[index] stretched over the area, from its kept reduction. */
     void drawStretched (juce::Graphics&, size_t index, juce::Rectangle<int> area);

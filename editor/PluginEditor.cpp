@@ -13,6 +13,9 @@ QLMorvaneBassBoosterAudioProcessorEditor::QLMorvaneBassBoosterAudioProcessorEdit
 {
     horizontalSliderLookAndFeel = std::make_unique<HorizontalSliderLookAndFeel>();
     whiteButtonLookAndFeel = std::make_unique<WhiteButtonLAF>();
+    // The processor reads its images only now that a window needs them (the page images when
+    // each page is first shown).
+    audioProcessor.loadEditorImages();
     refreshImages();
 
     setResizable (true, true);
@@ -61,6 +64,10 @@ QLMorvaneBassBoosterAudioProcessorEditor::~QLMorvaneBassBoosterAudioProcessorEdi
     for (auto& button : modulePopupButtons)
         button.setLookAndFeel (nullptr);
     phaseButton.setLookAndFeel (nullptr);
+
+    // The window's own handles go with its members; the pixels stay in the image cache while
+    // another instance's window holds them.
+    audioProcessor.releaseEditorImages();
 }
 
 void QLMorvaneBassBoosterAudioProcessorEditor::refreshImages()
@@ -125,8 +132,12 @@ void QLMorvaneBassBoosterAudioProcessorEditor::paint (juce::Graphics& g)
         return;
     }
 
-    // The page layer follows the parameter itself, not the page last applied.
-    const auto& page = pageImages[(size_t) juce::jlimit (0, EditorLayout::numPages - 1, pageFromParameter() - 1)];
+    // The page layer follows the parameter itself, not the page last applied; a page's image is
+    // read when the page is first shown.
+    const auto pageNumber = juce::jlimit (1, EditorLayout::numPages, pageFromParameter());
+    auto& page = pageImages[(size_t) (pageNumber - 1)];
+    if (! page.isValid())
+        page = audioProcessor.getPageImage (pageNumber);
     background.paint (g, {&skinImage, &textBaseImage, &textMain2FxImage, &globalControlsTextImage, &page},
                       getLocalBounds());
 }

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "editor/PluginEditor.h"
+#include "editor/WindowImages.h"
 #include "state/ResourceFolder.h"
 
 namespace ParameterIds
@@ -103,22 +104,57 @@ QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor() :
             parameters.state.setProperty ("presetName", "Default", nullptr);
     }
 
-    loadImagesFrom (getResourcesFolder());
+    // The editor's images are not read here but when a window opens (loadEditorImages): a host
+    // makes instances that never show one (a scan, an offline render, a session's many tracks),
+    // and the images cost them about 100 MB and half a second each.
 }
 
-void QLMorvaneBassBoosterAudioProcessor::loadImagesFrom (const juce::File& folder)
+juce::File QLMorvaneBassBoosterAudioProcessor::windowImagesFolder() const
 {
-    const auto load = [&folder] (const juce::String& name)
-    { return juce::ImageCache::getFromFile (folder.getChildFile (name)); };
+    return imagesFolder == juce::File() ? getResourcesFolder() : imagesFolder;
+}
 
-    skinImage = load ("Morvane Skin.png");
-    textBaseImage = load ("Morvane ZR Text Base.png");
-    textMain2FxImage = load ("Morvane ZR Text Main 2 FX.png");
-    globalControlsTextImage = load ("Morvane Global Controls Text.png");
-    arrowRightImage = load ("Arrow Right.png");
+void QLMorvaneBassBoosterAudioProcessor::loadEditorImages()
+{
+    const auto folder = windowImagesFolder();
+    const auto load = [&folder] (juce::Image& image, const char* name)
+    {
+        if (! image.isValid())
+            image = WindowImages::loadShared (folder.getChildFile (name));
+    };
 
-    for (int n = 1; n <= 7; ++n)
-        pageImages[(size_t) (n - 1)] = load ("Morvane ZR 3D Page " + juce::String (n) + ".png");
+    load (skinImage, "Morvane Skin.png");
+    load (textBaseImage, "Morvane ZR Text Base.png");
+    load (textMain2FxImage, "Morvane ZR Text Main 2 FX.png");
+    load (globalControlsTextImage, "Morvane Global Controls Text.png");
+    load (arrowRightImage, "Arrow Right.png");
+}
+
+const juce::Image& QLMorvaneBassBoosterAudioProcessor::getPageImage (int pageNumber)
+{
+    const auto index = (size_t) juce::jlimit (1, (int) pageImages.size(), pageNumber) - 1;
+    if (! pageImageRead[index])
+    {
+        pageImageRead[index] = true;
+        pageImages[index] = WindowImages::loadShared (
+            windowImagesFolder().getChildFile ("Morvane ZR 3D Page " + juce::String (index + 1) + ".png"));
+    }
+    return pageImages[index];
+}
+
+void QLMorvaneBassBoosterAudioProcessor::releaseEditorImages()
+{
+    for (auto* image : {&skinImage, &textBaseImage, &textMain2FxImage, &globalControlsTextImage, &arrowRightImage})
+        *image = {};
+    for (auto& page : pageImages)
+        page = {};
+    pageImageRead = {};
+}
+
+void QLMorvaneBassBoosterAudioProcessor::setImagesFolder (const juce::File& folder)
+{
+    releaseEditorImages();
+    imagesFolder = folder;
 }
 
 QLMorvaneBassBoosterAudioProcessor::~QLMorvaneBassBoosterAudioProcessor()

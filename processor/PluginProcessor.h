@@ -143,9 +143,20 @@ public:
     /** Restarts the analog stage's noise sources from fixed seeds (for reproducible tests). */
     void seedAnalogNoise (juce::int64 seed);
 
-    /** Loads the editor's image layers from a folder; a missing file leaves its image invalid.
-        The constructor reads the Resources folder; tests and benchmarks name the built artwork. */
-    void loadImagesFrom (const juce::File& folder);
+    /** Reads the window's skin, caption layers and arrow unless they are held; the editor calls
+        it when it opens. The images come from the Resources folder (or the one setImagesFolder
+        named), decoded once for the whole process; a missing file leaves its image invalid. */
+    void loadEditorImages();
+    /** Page n's image (1 to 7), read when it is first asked for: a window decodes only the pages
+        it shows. Invalid when the file is missing. */
+    const juce::Image& getPageImage (int pageNumber);
+    /** Lets go of every image when the window closes; the image cache keeps them a few seconds
+        longer, and as long as another instance holds them, so a window opened again soon reads
+        nothing. */
+    void releaseEditorImages();
+    /** Where the window's images are read from when a window needs them, in place of the
+        Resources folder: tests and benchmarks name the built artwork. Images held are let go. */
+    void setImagesFolder (const juce::File& folder);
 
     /** The oversampling factor the last preparation chose (1, 2, 4 or 8): the one asked for,
         halved while the oversampled rate would exceed 384 kHz. Any thread may read it. */
@@ -299,6 +310,12 @@ private:
     // succeeds.
     std::atomic<bool> dspPrepared{false};
     int samplesSinceRetry = 0;
+
+    // Where the window's images are read from; empty for the Resources folder.
+    juce::File imagesFolder;
+    juce::File windowImagesFolder() const;
+    // Which page images were asked for, so that a missing file is looked for once.
+    std::array<bool, 7> pageImageRead{};
 
     // Each parameter's default, which replaces a non-finite value from outside.
     std::array<float, ParameterIds::numParameters> defaultValues{};

@@ -65,9 +65,9 @@ FxModulePopup::FxModulePopup (QLMorvaneBassBoosterAudioProcessorEditor* ownerEdi
     titleLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (titleLabel);
 
-    backgroundImage = juce::ImageCache::getFromFile (getResourcesFolder().getChildFile ("FXModulePopup.png"));
+    // The background image is read when the popup first opens (showForModule): a window that
+    // never opens it does not hold it.
     backgroundComponent = std::make_unique<juce::ImageComponent> (juce::String());
-    backgroundComponent->setImage (backgroundImage);
     backgroundComponent->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*backgroundComponent);
 
@@ -174,6 +174,13 @@ void FxModulePopup::showForModule (int slot)
         blocker = std::make_unique<PopupBlocker>();
     addAndMakeVisible (*blocker);
     blocker->setBounds (getLocalBounds());
+
+    if (! backgroundRead)
+    {
+        backgroundRead = true;
+        backgroundImage = juce::ImageCache::getFromFile (getResourcesFolder().getChildFile ("FXModulePopup.png"));
+        backgroundComponent->setImage (backgroundImage);
+    }
 
     // Above the blocker.
     removeChildComponent (backgroundComponent.get());

@@ -111,6 +111,7 @@ private:
     int currentModule = -1;
 
     juce::Image backgroundImage;
+    bool backgroundRead = false;
     std::unique_ptr<juce::ImageComponent> backgroundComponent;
     std::unique_ptr<PopupBlocker> blocker;
     juce::TextButton closeButton;

@@ -64,8 +64,9 @@ protected:
     {
         // The processor looks for its layers beside the running binary; the tests hand it the
         // drawn ones, as the plug-in finds them in its own folder.
-        processor.loadImagesFrom (artworkFolder());
-        ASSERT_TRUE (processor.skinImage.isValid()) << "no artwork in " << artworkFolder().getFullPathName();
+        processor.setImagesFolder (artworkFolder());
+        ASSERT_TRUE (artworkFolder().getChildFile ("Morvane Skin.png").existsAsFile())
+            << "no artwork in " << artworkFolder().getFullPathName();
     }
 
     juce::Image snapshotAt (int width, int height, int page)

@@ -21,10 +21,19 @@ juce::Image paintedBy (QLMorvaneBassBoosterAudioProcessorEditor& editor, float s
     return image;
 }
 
+/** The skin, the three caption layers and a page's image, each read whole from its file (not as
+    the process keeps them). */
+std::array<juce::Image, LayeredBackground::maxLayers> wholeLayers (int page)
+{
+    using ArtworkTestSupport::loadArtwork;
+    return {loadArtwork ("Morvane Skin.png"), loadArtwork ("Morvane ZR Text Base.png"),
+            loadArtwork ("Morvane ZR Text Main 2 FX.png"), loadArtwork ("Morvane Global Controls Text.png"),
+            loadArtwork ("Morvane ZR 3D Page " + juce::String (page) + ".png")};
+}
+
 /** The background as the window drew it on every paint before it was kept: black, then the skin,
     the three caption layers and the page image, each stretched over the window. */
-juce::Image drawnLayerByLayer (const QLMorvaneBassBoosterAudioProcessor& processor, int width, int height, int page,
-                               float scale = 1.0f)
+juce::Image drawnLayerByLayer (int width, int height, int page, float scale = 1.0f)
 {
     juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale),
                        juce::roundToInt ((float) height * scale), true);
@@ -32,10 +41,9 @@ juce::Image drawnLayerByLayer (const QLMorvaneBassBoosterAudioProcessor& process
     g.addTransform (juce::AffineTransform::scale (scale));
     g.fillAll (juce::Colour (0xff000000));
     const juce::Rectangle<float> area (0.0f, 0.0f, (float) width, (float) height);
-    for (const auto* layer : {&processor.skinImage, &processor.textBaseImage, &processor.textMain2FxImage,
-                              &processor.globalControlsTextImage, &processor.pageImages[(size_t) (page - 1)]})
-        if (layer->isValid())
-            g.drawImage (*layer, area, juce::RectanglePlacement::stretchToFit, false);
+    for (const auto& layer : wholeLayers (page))
+        if (layer.isValid())
+            g.drawImage (layer, area, juce::RectanglePlacement::stretchToFit, false);
     return image;
 }
 
@@ -79,11 +87,21 @@ class EditorBackground : public EditorFixture
 protected:
     void SetUp() override
     {
-        processor.loadImagesFrom (ArtworkTestSupport::artworkFolder());
-        ASSERT_TRUE (processor.skinImage.isValid()) << "no artwork";
+        processor.setImagesFolder (ArtworkTestSupport::artworkFolder());
+        ASSERT_TRUE (ArtworkTestSupport::loadArtwork ("Morvane Skin.png").isValid()) << "no artwork";
     }
 
     const LayeredBackground& background() { return Access::background (*openedEditor); }
+
+    /** The window opened on a page and resized. */
+    QLMorvaneBassBoosterAudioProcessorEditor& openAt (int width, int height, int page)
+    {
+        auto& editor = openEditor();
+        setFromHost ("pageNum", (float) page);
+        editor.setSize (width, height);
+        EXPECT_EQ (editor.getWidth(), width);
+        return editor;
+    }
 };
 
 struct BackgroundCase
@@ -109,13 +127,8 @@ class EditorBackgroundAtSize : public EditorBackground, public ::testing::WithPa
 TEST_P (EditorBackgroundAtSize, MatchesTheLayersStretchedOnEveryPaint)
 {
     const auto& c = GetParam();
-    auto& editor = openEditor();
-    setFromHost ("pageNum", (float) c.page);
-    editor.setSize (c.width, c.height);
-    ASSERT_EQ (editor.getWidth(), c.width);
-
-    const auto painted = paintedBy (editor, c.scale);
-    const auto expected = drawnLayerByLayer (processor, c.width, c.height, c.page, c.scale);
+    const auto painted = paintedBy (openAt (c.width, c.height, c.page), c.scale);
+    const auto expected = drawnLayerByLayer (c.width, c.height, c.page, c.scale);
 
     // Drawn at the display's own pixels, not enlarged from the window's units.
     EXPECT_EQ (background().getImage().getWidth(), juce::roundToInt ((float) c.width * c.scale));
@@ -127,6 +140,44 @@ TEST_P (EditorBackgroundAtSize, MatchesTheLayersStretchedOnEveryPaint)
 }
 
 INSTANTIATE_TEST_SUITE_P (Editor, EditorBackgroundAtSize, ::testing::ValuesIn (backgroundCases),
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+/** The process keeps the captions and pages as the parts of them that hold pixels, placed in
+    their frames: the window must draw them as the whole layers were drawn, the same pixels where
+    the layers are drawn one to one (the largest size) or halved once (the first size). */
+struct KeptLayersCase
+{
+    const char* name;
+    int width, height, page;
+    int largestDifference;
+};
+
+const KeptLayersCase keptLayersCases[] = {
+    {"Page4At1920x1200", 1920, 1200, 4, 0}, {"Page1At960x600", 960, 600, 1, 0},   {"Page4At960x600", 960, 600, 4, 0},
+    {"Page7At1600x1000", 1600, 1000, 7, 1}, {"Page4At1280x800", 1280, 800, 4, 1}, {"Page4At800x500", 800, 500, 4, 1},
+};
+
+class EditorBackgroundOfKeptLayers : public EditorBackground, public ::testing::WithParamInterface<KeptLayersCase>
+{
+};
+
+TEST_P (EditorBackgroundOfKeptLayers, DrawsThePixelsOfTheWholeLayers)
+{
+    const auto& c = GetParam();
+    const auto painted = paintedBy (openAt (c.width, c.height, c.page));
+
+    const auto whole = wholeLayers (c.page);
+    LayeredBackground fromWholeLayers;
+    juce::Image expected (juce::Image::ARGB, c.width, c.height, true);
+    {
+        juce::Graphics g (expected);
+        fromWholeLayers.paint (g, {&whole[0], &whole[1], &whole[2], &whole[3], &whole[4]}, expected.getBounds());
+    }
+
+    EXPECT_LE (differenceOf (painted, expected).largest, c.largestDifference);
+}
+
+INSTANTIATE_TEST_SUITE_P (Editor, EditorBackgroundOfKeptLayers, ::testing::ValuesIn (keptLayersCases),
                           [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST_F (EditorBackground, SteadyWindowDrawsItsBackgroundOnce)
@@ -158,14 +209,14 @@ TEST_F (EditorBackground, PageChangedThroughTheParameterAloneShowsTheNewPage)
     // No timer tick: the editor has not applied page 5, but its background shows it.
     setFromHost ("pageNum", 5.0f);
     ASSERT_EQ (Access::currentPage (editor), 1);
-    const auto d = differenceOf (paintedBy (editor), drawnLayerByLayer (processor, 960, 600, 5));
+    const auto d = differenceOf (paintedBy (editor), drawnLayerByLayer (960, 600, 5));
     EXPECT_LE (d.largest, 2);
     EXPECT_EQ (background().getRenderCount(), 2);
     // Only the page layer was drawn again, over the kept skin and captions.
     EXPECT_EQ (background().getLowerLayersRenderCount(), 1);
 
     // Page 5's captions are not page 1's.
-    EXPECT_GT (differenceOf (paintedBy (editor), drawnLayerByLayer (processor, 960, 600, 1)).largest, 100);
+    EXPECT_GT (differenceOf (paintedBy (editor), drawnLayerByLayer (960, 600, 1)).largest, 100);
 }
 
 TEST_F (EditorBackground, ResizedWindowGetsABackgroundOfItsNewSize)
@@ -178,7 +229,7 @@ TEST_F (EditorBackground, ResizedWindowGetsABackgroundOfItsNewSize)
     const auto painted = paintedBy (editor);
     EXPECT_EQ (background().getImage().getWidth(), 1280);
     EXPECT_EQ (background().getImage().getHeight(), 800);
-    EXPECT_LE (differenceOf (painted, drawnLayerByLayer (processor, 1280, 800, 1)).largest, 2);
+    EXPECT_LE (differenceOf (painted, drawnLayerByLayer (1280, 800, 1)).largest, 2);
 }
 
 TEST_F (EditorBackground, ResizeStepsBelowHalfTheArtworkKeepTheirHalvedLayers)
@@ -272,9 +323,9 @@ TEST_F (EditorBackground, AtTheSmallestSizeTheCaptionsStayCloserToTheirIdealRedu
     ASSERT_EQ (editor.getWidth(), 800);
 
     // The artwork is drawn at 1920 x 1200: the window's pixels are 2.4 of its own wide.
-    const auto ideal = areaAverage (drawnLayerByLayer (processor, 1920, 1200, 4), 800, 500);
+    const auto ideal = areaAverage (drawnLayerByLayer (1920, 1200, 4), 800, 500);
     const auto cached = differenceOf (paintedBy (editor), ideal);
-    const auto stretched = differenceOf (drawnLayerByLayer (processor, 800, 500, 4), ideal);
+    const auto stretched = differenceOf (drawnLayerByLayer (800, 500, 4), ideal);
     // Measured: 1.93 against 2.80 in 8-bit steps; "VERSION 5.0.2" reads as such, not as 5.0.1.
     EXPECT_LT (cached.rms, 0.8 * stretched.rms) << cached.rms << " against " << stretched.rms;
 }

@@ -218,7 +218,7 @@ class EditorViewsPlaying : public EditorViews
 protected:
     void SetUp() override
     {
-        processor.loadImagesFrom (ArtworkTestSupport::artworkFolder());
+        processor.setImagesFolder (ArtworkTestSupport::artworkFolder());
 
         processor.setRateAndBufferSizeDetails (48000.0, blockSize);
         processor.prepareToPlay (48000.0, blockSize);
@@ -281,8 +281,8 @@ int changedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<i
 
 TEST_F (EditorViewsPlaying, EveryPageShowsTheSpectrumMetersAndViewsMoving)
 {
-    ASSERT_TRUE (processor.skinImage.isValid()) << "no artwork";
     auto& editor = openEditor();
+    ASSERT_TRUE (processor.skinImage.isValid()) << "no artwork";
     ASSERT_EQ (editor.getWidth(), 960);
 
     const auto folder = juce::File (MORVANE_SCREENSHOT_DIR);
