@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh build
 
 export CCACHE_BASEDIR="$PWD"
 # Warnings stay warnings here: a compiler newer than the project's may warn about more.

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh tests
 
 export CCACHE_BASEDIR="$PWD"
 build_dir="${MORVANE_TEST_BUILD_DIR:-build-tests}"
