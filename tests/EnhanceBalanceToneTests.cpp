@@ -2,6 +2,8 @@
 // that keep Enhance's shaper and Balance's level factor finite.
 
 #include "TestHelpers.h"
+#include "bench/BenchSettings.h"
+#include "bench/BenchSignal.h"
 
 #include "dsp/tone/BalanceModule.h"
 #include "dsp/tone/EnhanceModule.h"
@@ -14,8 +16,21 @@ namespace
 //==============================================================================
 // Enhance
 
+/** Enhance's shaper in double precision: the cubic v + v^2 + 0.501187 v^3 up to |v| = 1, where
+    it is 2.501187 with slope 4.503561 and -0.501187 with slope 0.503561. Beyond, it approaches 4
+    as 4 - d / (1 + s u / d) and -2 as -2 + d / (1 + s u / d), with u the distance past the join,
+    s the slope there and d = 1.498813 on both sides. */
+double enhanceShapeReference (double v)
+{
+    if (v > 1.0)
+        return 4.0 - 1.498813 / (1.0 + 4.503561 / 1.498813 * (v - 1.0));
+    if (v < -1.0)
+        return -2.0 + 1.498813 / (1.0 - 0.503561 / 1.498813 * (v + 1.0));
+    return v + v * v + 0.501187 * v * v * v;
+}
+
 /** Enhance's signal path in double precision, written out from its description: band-pass at
-    f / 2 (Q 0.4), drive, v + v^2 + 0.501187 v^3, band-pass at f (Q 0.3), added at the mix. */
+    f / 2 (Q 0.4), drive, the shaper, band-pass at f (Q 0.3), added at the mix. */
 std::vector<double> enhanceReference (const std::vector<float>& input, double fs, double f, double driveDb, double mix)
 {
     struct BandPass
@@ -48,7 +63,7 @@ std::vector<double> enhanceReference (const std::vector<float>& input, double fs
     for (float x : input)
     {
         const double v = low.run (x) * drive;
-        out.push_back (x + mix * high.run (v + v * v + 0.501187 * v * v * v));
+        out.push_back (x + mix * high.run (enhanceShapeReference (v)));
     }
     return out;
 }
@@ -119,17 +134,200 @@ TEST (Enhance, AtMixZeroOnlyTheOutputGainActs)
         }
 }
 
-TEST (Enhance, ShaperKeepsItsCurveAndHoldsBeyondItsBound)
+TEST (EnhanceShaper, IsTheCubicForArgumentsUpToOne)
 {
-    for (const float v : {-20.0f, -1.0f, 0.0f, 0.3f, 2.0f, 500.0f})
-        EXPECT_FLOAT_EQ (EnhanceModule::shape (v), v + v * v + 0.501187f * v * v * v) << v;
-
-    const float top = EnhanceModule::shape (EnhanceModule::shaperInputLimit);
-    const float bottom = EnhanceModule::shape (-EnhanceModule::shaperInputLimit);
-    EXPECT_EQ (EnhanceModule::shape (1.0e20f), top);
-    EXPECT_EQ (EnhanceModule::shape (-3.0e38f), bottom);
-    EXPECT_TRUE (std::isfinite (top) && std::isfinite (bottom));
+    // v + v^2 + 0.501187 v^3 worked out by hand; the shaper gives the cubic's float value exactly.
+    const std::vector<std::pair<float, double>> points{
+        {0.0f, 0.0},           {0.25f, 0.320331046875}, {-0.25f, -0.195331046875},
+        {0.5f, 0.812648375},   {-0.5f, -0.312648375},   {0.9f, 2.075365323},
+        {-0.9f, -0.455365323}, {1.0f, 2.501187},        {-1.0f, -0.501187}};
+    for (const auto& [v, expected] : points)
+    {
+        EXPECT_EQ (EnhanceModule::shape (v), v + v * v + 0.501187f * v * v * v) << v;
+        EXPECT_NEAR (EnhanceModule::shape (v), expected, 1.0e-6) << v;
+    }
 }
+
+TEST (EnhanceShaper, JoinsTheCubicInValueAndSlope)
+{
+    // Slopes from either side by second-order one-sided differences, which are exact for a
+    // parabola: the step is small next to how fast either curve bends.
+    const auto slopeAbove = [] (float v, float h)
+    {
+        return (-3.0 * EnhanceModule::shape (v) + 4.0 * EnhanceModule::shape (v + h) -
+                EnhanceModule::shape (v + 2 * h)) /
+               (2.0 * h);
+    };
+    const auto slopeBelow = [&] (float v, float h) { return slopeAbove (v, -h); };
+
+    struct Join
+    {
+        float v;
+        double value, slope;
+    };
+    for (const auto& join : {Join{1.0f, 2.501187, 4.503561}, Join{-1.0f, -0.501187, 0.503561}})
+    {
+        const float outside = join.v > 0.0f ? 2.0f : -2.0f;
+        EXPECT_NEAR (EnhanceModule::shape (std::nextafter (join.v, outside)), join.value, 1.0e-6) << join.v;
+        EXPECT_NEAR (EnhanceModule::shape (std::nextafter (join.v, 0.0f)), join.value, 1.0e-6) << join.v;
+        for (const float h : {0.01f, 0.004f})
+        {
+            EXPECT_NEAR (slopeAbove (join.v, h), join.slope, 2.0e-3 * join.slope) << join.v << " " << h;
+            EXPECT_NEAR (slopeBelow (join.v, h), join.slope, 2.0e-3 * join.slope) << join.v << " " << h;
+        }
+    }
+}
+
+TEST (EnhanceShaper, ApproachesItsBoundsBeyondOne)
+{
+    // Rising through the whole float range, in [-2, 4], and on the closed form in between.
+    const std::vector<float> ascending{-std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::max(),
+                                       -1.0e4f,
+                                       -10.0f,
+                                       -3.0f,
+                                       -1.5f,
+                                       -1.0f,
+                                       1.0f,
+                                       1.5f,
+                                       3.0f,
+                                       10.0f,
+                                       1.0e4f,
+                                       std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::infinity()};
+    float previous = -2.0f;
+    for (const float v : ascending)
+    {
+        const float shaped = EnhanceModule::shape (v);
+        EXPECT_GE (shaped, previous) << v;
+        EXPECT_LE (shaped, 4.0f) << v;
+        EXPECT_NEAR (shaped, enhanceShapeReference (v), 2.0e-6) << v;
+        previous = shaped;
+    }
+    EXPECT_NEAR (EnhanceModule::shape (10.0f), 3.946553, 1.0e-5);
+    EXPECT_NEAR (EnhanceModule::shape (-10.0f), -1.627509, 1.0e-5);
+    EXPECT_NEAR (EnhanceModule::shape (1.0e4f), 3.99995, 1.0e-5);
+    EXPECT_NEAR (EnhanceModule::shape (-1.0e4f), -1.999554, 1.0e-5);
+
+    // Densely, no step rises faster than the steepest slope (4.5 at the upper join) allows.
+    for (float v = -20.0f; v < 20.0f; v += 0.001f)
+    {
+        const float step = EnhanceModule::shape (v + 0.001f) - EnhanceModule::shape (v);
+        ASSERT_GE (step, 0.0f) << v;
+        ASSERT_LE (step, 4.51f * 0.001f) << v;
+    }
+
+    EXPECT_EQ (EnhanceModule::shape (std::numeric_limits<float>::quiet_NaN()), 0.0f);
+}
+
+struct LoudLineCase
+{
+    double sampleRate;
+    float frequency, level;
+};
+
+class EnhanceLoudLine : public ::testing::TestWithParam<LoudLineCase>
+{
+};
+
+TEST_P (EnhanceLoudLine, AddsAtMostSixToTheInputsPeak)
+{
+    // The bench line is a full bass line with drums; at 36 dB drive and 24 dB in, its low band
+    // drives the shaper far past its cubic range on every note.
+    const auto& param = GetParam();
+    EnhanceModule module;
+    module.setMix (100.0f);
+    module.setDrive (36.0f);
+    module.setInputGainDb (24.0f);
+    module.setFrequency (param.frequency);
+    prepareModule (module, param.sampleRate, 512);
+
+    auto input = bench_signal::makeBassLine (param.sampleRate, 2.0);
+    input.applyGain (param.level);
+    const auto output = runModule (module, input, 512);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        float enhancement = 0.0f;
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            enhancement = std::max (enhancement, std::abs (output.getSample (c, i) - input.getSample (c, i)));
+        EXPECT_GT (enhancement, 2.0f) << c; // it still enhances
+
+        const float inputPeak = input.getMagnitude (c, 0, input.getNumSamples());
+        EXPECT_LE (output.getMagnitude (c, 0, output.getNumSamples()), inputPeak + 6.0f) << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings, EnhanceLoudLine,
+                          ::testing::Values (LoudLineCase{48000.0, 80.0f, 1.0f}, LoudLineCase{48000.0, 200.0f, 1.0f},
+                                             LoudLineCase{44100.0, 40.0f, 1.0f}, LoudLineCase{96000.0, 120.0f, 16.0f},
+                                             LoudLineCase{384000.0, 80.0f, 16.0f}),
+                          [] (const auto& caseInfo)
+                          {
+                              const auto& c = caseInfo.param;
+                              return test_names::number (c.frequency) + "HzAt" + test_names::rate (c.sampleRate) +
+                                     "Level" + test_names::number (c.level);
+                          });
+
+TEST (Enhance, QuietLineGetsTheCubicsEnhancementSampleForSample)
+{
+    // At -40 dBFS the driven low band stays inside the cubic's range even at 36 dB drive, so the
+    // output is the cubic path's, worked out here in the module's own single precision.
+    constexpr double fs = 48000.0;
+    auto input = bench_signal::makeBassLine (fs, 2.0);
+    input.applyGain (0.01f / input.getMagnitude (0, input.getNumSamples()));
+
+    for (const float driveDb : {6.0f, 24.0f, 36.0f})
+    {
+        EnhanceModule module;
+        module.setMix (100.0f);
+        module.setDrive (driveDb);
+        prepareModule (module, fs, 512);
+        const auto output = runModule (module, input, 512);
+
+        const float w1 = juce::MathConstants<float>::twoPi * (80.0f * 0.5f) / (float) fs;
+        const float w2 = juce::MathConstants<float>::twoPi * 80.0f / (float) fs;
+        const float drive = gainFromDb (driveDb);
+        float widest = 0.0f, largestEnhancement = 0.0f;
+        for (int c = 0; c < 2; ++c)
+        {
+            EnhanceBandPass low, high;
+            low.design (w1, std::sin (w1) / 0.8f);
+            high.design (w2, std::sin (w2) / 0.6f);
+            for (int i = 0; i < input.getNumSamples(); ++i)
+            {
+                const float x = input.getSample (c, i);
+                const float v = low.processSample (x) * drive;
+                const float z = high.processSample (v + v * v + 0.501187f * v * v * v);
+                ASSERT_EQ (output.getSample (c, i), x + z) << driveDb << " " << c << " " << i;
+                widest = std::max (widest, std::abs (v));
+                largestEnhancement = std::max (largestEnhancement, std::abs (z));
+            }
+        }
+        EXPECT_LE (widest, 1.0f) << driveDb;
+        EXPECT_GT (largestEnhancement, 1.0e-3f) << driveDb;
+    }
+}
+
+class EnhanceInTheChain : public ::testing::TestWithParam<float>
+{
+};
+
+TEST_P (EnhanceInTheChain, EveryModuleAtHalfMixKeepsTheBenchLineBelowEight)
+{
+    auto processor = makePreparedProcessor (48000.0, 512);
+    for (const auto* prefix : bench_settings::modulePrefixes)
+        setParameter (*processor, juce::String (prefix) + "Mix", 50.0f);
+    setParameter (*processor, "input", GetParam());
+
+    const auto output = processInBlocks (*processor, bench_signal::makeBassLine (48000.0), 512);
+    EXPECT_TRUE (allFiniteAndNormal (output));
+    for (int c = 0; c < 2; ++c)
+        EXPECT_LT (output.getMagnitude (c, 0, output.getNumSamples()), 8.0f) << c;
+}
+
+INSTANTIATE_TEST_SUITE_P (InputGains, EnhanceInTheChain, ::testing::Values (0.0f, 24.0f),
+                          [] (const auto& caseInfo) { return "Input" + test_names::number (caseInfo.param) + "dB"; });
 
 class EnhanceHugeInput : public ::testing::TestWithParam<float>
 {

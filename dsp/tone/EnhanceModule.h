@@ -38,10 +38,10 @@ struct EnhanceBandPass
 
 /** Adds harmonics of the low band on top of the untouched input.
 
-    The low band around half the chosen frequency is driven into a polynomial shaper and the
-    result is band-passed at the chosen frequency and added, scaled by the mix. The input gain
-    feeds the enhancement only, the output gain scales the sum; unlike the other chain modules
-    there is no dry copy and no crossfade.
+    The low band around half the chosen frequency is driven into a shaper (a cubic that
+    saturates beyond its range) and the result is band-passed at the chosen frequency and added,
+    scaled by the mix. The input gain feeds the enhancement only, the output gain scales the sum;
+    unlike the other chain modules there is no dry copy and no crossfade.
 */
 class EnhanceModule
 {
@@ -64,17 +64,37 @@ public:
     /** Redesigns the band-passes once the frequency has moved 0.01 Hz from the last design. */
     void updateFilters (float hz) noexcept;
 
-    /** The shaper's curve, v + v^2 + 0.501187 v^3. The curve rises monotonically, so bounding
-        its input bounds its output: beyond the bound (a thousand times full scale at the
-        highest gains) the output holds, and the float band-pass after it can never overflow.
+    /** The shaper's curve: v + v^2 + 0.501187 v^3 for |v| <= 1, where it rises from -0.5 to 2.5.
+        Beyond, the cubic would raise a loud or driven low band without bound, so each side
+        approaches a bound b instead: above 1, b - (b - p) / (1 + s (v - 1) / (b - p)) with p and s
+        the cubic's value and slope at 1, and its mirror below -1. That meets the cubic in value
+        and slope, keeps rising, is finite for every input (a NaN gives silence) and costs one
+        division, where an exponential approach would cost a library call per sample. The bounds
+        lie 1.5 beyond the join values, keeping the cubic's asymmetry; the band-pass after it
+        multiplies a swing by at most 1.69, so the enhancement stays within about 1.69 x 3 = 5.
     */
     static float shape (float v) noexcept
     {
-        v = juce::jlimit (-shaperInputLimit, shaperInputLimit, v);
-        return v + v * v + 0.501187f * v * v * v;
+        if (v >= -1.0f && v <= 1.0f)
+            return v + v * v + cubicGain * v * v * v;
+
+        if (v > 1.0f)
+            return upperBound - (upperBound - valueAtPlusOne) / (1.0f + (v - 1.0f) * upperRate);
+
+        if (v < -1.0f)
+            return lowerBound + (valueAtMinusOne - lowerBound) / (1.0f - (v + 1.0f) * lowerRate);
+
+        return 0.0f;
     }
 
-    static constexpr float shaperInputLimit = 1.0e6f;
+    static constexpr float cubicGain = 0.501187f; // -6 dB
+    static constexpr float valueAtPlusOne = 1.0f + 1.0f + cubicGain;
+    static constexpr float valueAtMinusOne = -1.0f + 1.0f - cubicGain;
+    static constexpr float upperBound = 4.0f;
+    static constexpr float lowerBound = -2.0f;
+    // The cubic's slope at the join over the distance from the join value to the bound.
+    static constexpr float upperRate = (1.0f + 2.0f + 3.0f * cubicGain) / (upperBound - valueAtPlusOne);
+    static constexpr float lowerRate = (1.0f - 2.0f + 3.0f * cubicGain) / (valueAtMinusOne - lowerBound);
 
     double sampleRate = 44100.0;
     std::atomic<float> mix{0.0f};
