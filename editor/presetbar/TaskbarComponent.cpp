@@ -57,6 +57,12 @@ TaskbarComponent::TaskbarComponent (QLMorvaneBassBoosterAudioProcessor& p, juce:
 
 TaskbarComponent::~TaskbarComponent()
 {
+    // Closes whatever the bar has open. JUCE's own file dialog is a member of the chooser that
+    // its modal manager would otherwise delete as a separate object when the plug-in's JUCE
+    // shuts down (an invalid free); a late answer finds the bar gone and does nothing.
+    messageBox.reset();
+    fileChooser.reset();
+
     parameters.state.removeListener (this);
     cancelPendingUpdate();
 
@@ -203,19 +209,26 @@ void TaskbarComponent::openWebsite()
         url.launchInDefaultBrowser();
 }
 
-void TaskbarComponent::showLoadPresetDialog()
+void TaskbarComponent::launchFileChooser (const juce::String& title, int chooserFlags,
+                                          std::function<void (const juce::File&)> onChosen)
 {
-    fileChooser = std::make_shared<juce::FileChooser> ("Load Preset", presetManager->getPresetFolder(),
+    // A chooser still open is replaced, and its dialog closes with it.
+    fileChooser = std::make_unique<juce::FileChooser> (title, presetManager->getPresetFolder(),
                                                        "*" + presetManager->getPresetExtension(), true);
 
     juce::Component::SafePointer<TaskbarComponent> safeThis (this);
-    auto chooser = fileChooser;
-    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [safeThis, chooser] (const juce::FileChooser& finished)
+    fileChooser->launchAsync (chooserFlags,
+                              [safeThis, onChosen = std::move (onChosen)] (const juce::FileChooser& finished)
                               {
                                   if (safeThis != nullptr)
-                                      safeThis->loadChosenFile (finished.getResult());
+                                      onChosen (finished.getResult());
                               });
+}
+
+void TaskbarComponent::showLoadPresetDialog()
+{
+    launchFileChooser ("Load Preset", juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                       [this] (const juce::File& chosen) { loadChosenFile (chosen); });
 }
 
 void TaskbarComponent::loadChosenFile (const juce::File& chosen)
@@ -230,18 +243,8 @@ void TaskbarComponent::loadChosenFile (const juce::File& chosen)
 
 void TaskbarComponent::showSavePresetDialog()
 {
-    fileChooser = std::make_shared<juce::FileChooser> ("Save Preset", presetManager->getPresetFolder(),
-                                                       "*" + presetManager->getPresetExtension(), true);
-
-    juce::Component::SafePointer<TaskbarComponent> safeThis (this);
-    auto chooser = fileChooser;
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                                  juce::FileBrowserComponent::warnAboutOverwriting,
-                              [safeThis, chooser] (const juce::FileChooser& finished)
-                              {
-                                  if (safeThis != nullptr)
-                                      safeThis->saveToChosenFile (finished.getResult());
-                              });
+    launchFileChooser ("Save Preset", juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                       [this] (const juce::File& chosen) { saveToChosenFile (chosen); });
 }
 
 void TaskbarComponent::saveToChosenFile (const juce::File& chosen)
@@ -249,10 +252,17 @@ void TaskbarComponent::saveToChosenFile (const juce::File& chosen)
     if (chosen == juce::File())
         return;
 
+        // macOS's save panel always asks before it returns a file that exists. Elsewhere the bar asks
+        // itself: JUCE's own dialog would ask in a window that outlives the bar.
+#if JUCE_MAC
+    constexpr bool dialogAskedAboutItsName = true;
+#else
+    constexpr bool dialogAskedAboutItsName = false;
+#endif
+
     const auto target = presetManager->getPresetFileFor (chosen);
-    if (target != chosen && target.existsAsFile())
+    if (target.existsAsFile() && ! (dialogAskedAboutItsName && target == chosen))
     {
-        // The dialog asked about the name it returned, not about the one with the extension.
         juce::Component::SafePointer<TaskbarComponent> safeThis (this);
         confirmReplace (target,
                         [safeThis, target] (bool replace)
@@ -263,7 +273,6 @@ void TaskbarComponent::saveToChosenFile (const juce::File& chosen)
         return;
     }
 
-    // An existing file of exactly the chosen name was confirmed in the dialog itself.
     writePreset (target, target.existsAsFile());
 }
 
@@ -276,15 +285,38 @@ void TaskbarComponent::writePreset (const juce::File& target, bool replaceExisti
 
 void TaskbarComponent::confirmReplace (const juce::File& existing, std::function<void (bool)> answer)
 {
-    const auto options = juce::MessageBoxOptions()
-                             .withIconType (juce::MessageBoxIconType::WarningIcon)
-                             .withTitle ("Save Preset")
-                             .withMessage ("A preset called \"" + existing.getFileNameWithoutExtension() +
-                                           "\" already exists. Do you want to replace it?")
-                             .withButton ("Replace")
-                             .withButton ("Cancel")
-                             .withAssociatedComponent (this);
-    juce::AlertWindow::showAsync (options, [answer = std::move (answer)] (int button) { answer (button == 1); });
+    showMessageBox ("Save Preset",
+                    "A preset called \"" + existing.getFileNameWithoutExtension() +
+                        "\" already exists. Do you want to replace it?",
+                    "Replace", "Cancel", [answer = std::move (answer)] (int button) { answer (button == 1); });
+}
+
+void TaskbarComponent::showMessageBox (const juce::String& title, const juce::String& message,
+                                       const juce::String& button, const juce::String& secondButton,
+                                       std::function<void (int)> onAnswer)
+{
+    messageBox.reset();
+    messageBox.reset (getLookAndFeel().createAlertWindow (title, message, button, secondButton, {},
+                                                          juce::MessageBoxIconType::WarningIcon,
+                                                          secondButton.isEmpty() ? 1 : 2, this));
+
+    // The modal manager calls back even for a box that was deleted, with the bar or for the next
+    // box: only the answer to the box still shown counts.
+    juce::Component::SafePointer<TaskbarComponent> safeThis (this);
+    juce::Component::SafePointer<juce::AlertWindow> shown (messageBox.get());
+    messageBox->enterModalState (true,
+                                 juce::ModalCallbackFunction::create (
+                                     [safeThis, shown, onAnswer = std::move (onAnswer)] (int result)
+                                     {
+                                         if (safeThis == nullptr || shown == nullptr ||
+                                             safeThis->messageBox.get() != shown.getComponent())
+                                             return;
+                                         // Closed before the answer is acted on, which may open
+                                         // the next box.
+                                         safeThis->messageBox.reset();
+                                         onAnswer (result);
+                                     }),
+                                 false);
 }
 
 void TaskbarComponent::valueTreeRedirected (juce::ValueTree&)

@@ -17,7 +17,8 @@ class QLMorvaneBassBoosterAudioProcessor;
     for clearing the mappings and for refreshing its controls after a preset load.
 
     The buttons are invisible hit areas over the skin image; only the preset name and the menus
-    are drawn. Message thread only; menus and dialogs that finish after the bar is gone do
+    are drawn. Message thread only. The bar alone holds the file dialog and the message box it
+    opens, so both close with it, and an answer that arrives after the bar is gone does
     nothing. */
 class TaskbarComponent : public juce::Component, private juce::ValueTree::Listener, private juce::AsyncUpdater
 {
@@ -65,9 +66,10 @@ public:
     /** A file chosen in the load dialog: loaded only when it is an existing file with the preset
         extension. */
     void loadChosenFile (const juce::File& chosen);
-    /** A file chosen in the save dialog. The dialog has asked before replacing the name it
-        returned; when the preset extension is appended to it and that file exists, the bar asks
-        again, and writes only when the user agrees. */
+    /** A file chosen in the save dialog. When the file it writes (the name with the preset
+        extension) exists, the bar asks, and writes only when the user agrees; it leaves the
+        question to the dialog only where the system's dialog always asks about the name it
+        returns. */
     void saveToChosenFile (const juce::File& chosen);
 
     /** The maker's web page that "Manual" and "Help" open: a constant of the build. */
@@ -82,12 +84,19 @@ public:
     PresetDropdownLookAndFeel& getDropdownLookAndFeel() noexcept { return *dropdownLookAndFeel; }
 
 protected:
-    /** Asks whether an existing preset file may be replaced; answer receives the choice later. */
+    /** Asks whether an existing preset file may be replaced; answer receives the choice later,
+        unless the bar is gone by then. */
     virtual void confirmReplace (const juce::File& existing, std::function<void (bool)> answer);
     virtual void openWebsite();
 
 private:
     void createPresetManager();
+    void launchFileChooser (const juce::String& title, int chooserFlags,
+                            std::function<void (const juce::File&)> onChosen);
+    /** Shows a message box held by the bar, closing the one shown before; onAnswer receives the
+        index the button was given (the only button: 0; with two: 1, then 0). */
+    void showMessageBox (const juce::String& title, const juce::String& message, const juce::String& button,
+                         const juce::String& secondButton, std::function<void (int)> onAnswer);
     void writePreset (const juce::File& target, bool replaceExisting);
     void onPresetChosen();
     void afterPresetLoad();
@@ -112,7 +121,9 @@ private:
     std::unique_ptr<PresetDropdownLookAndFeel> dropdownLookAndFeel;
     std::unique_ptr<PresetNavButtonLookAndFeel> navButtonLookAndFeel;
 
-    std::shared_ptr<juce::FileChooser> fileChooser;
+    // Held here alone: deleting the chooser closes its dialog, deleting the box closes it.
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<juce::AlertWindow> messageBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TaskbarComponent)
 };

@@ -226,23 +226,30 @@ TEST_F (TaskbarTest, ManualAndHelpOpenTheBuildsOwnHttpsAddress)
 TEST_F (TaskbarTest, SavingOverAnExistingPresetWritesOnlyOnceTheUserAgrees)
 {
     const auto existing = presetFolder().getChildFile ("Warm Sub.mozr");
-    ASSERT_TRUE (existing.replaceWithText ("old"));
 
-    // The dialog returned the name without the extension, so it could not have asked.
-    bar->saveToChosenFile (presetFolder().getChildFile ("Warm Sub"));
-    ASSERT_EQ (bar->replaceQuestions.size(), 1u);
-    EXPECT_EQ (bar->replaceQuestions[0], existing);
-    EXPECT_EQ (existing.loadFileAsString(), "old");
+    // The dialog returns the name as typed, or the existing file's own name when it is picked;
+    // JUCE's dialog here leaves the question to the bar in both cases.
+    for (const auto& chosen : {presetFolder().getChildFile ("Warm Sub"), existing})
+    {
+        ASSERT_TRUE (existing.replaceWithText ("old"));
+        bar->replaceQuestions.clear();
 
-    bar->pendingAnswer (false);
-    EXPECT_EQ (existing.loadFileAsString(), "old");
-    EXPECT_EQ (combo().getText(), "Default");
+        bar->saveToChosenFile (chosen);
+        ASSERT_EQ (bar->replaceQuestions.size(), 1u) << chosen.getFileName();
+        EXPECT_EQ (bar->replaceQuestions[0], existing);
+        EXPECT_EQ (existing.loadFileAsString(), "old");
 
-    bar->saveToChosenFile (presetFolder().getChildFile ("Warm Sub"));
-    bar->pendingAnswer (true);
-    EXPECT_TRUE (existing.loadFileAsString().contains ("<PARAMETERS"));
-    EXPECT_EQ (combo().getText(), "Warm Sub");
-    EXPECT_EQ (presetChanges, 0) << "saving changes no parameter";
+        bar->pendingAnswer (false);
+        EXPECT_EQ (existing.loadFileAsString(), "old");
+        EXPECT_EQ (combo().getText(), "Default");
+
+        bar->saveToChosenFile (chosen);
+        bar->pendingAnswer (true);
+        EXPECT_TRUE (existing.loadFileAsString().contains ("<PARAMETERS")) << chosen.getFileName();
+        EXPECT_EQ (combo().getText(), "Warm Sub");
+        bar->handleBurgerMenuResult (TaskbarComponent::resetItem);
+    }
+    EXPECT_EQ (presetChanges, 2) << "only the resets change parameters";
 }
 
 TEST_F (TaskbarTest, AnAnswerAfterTheBarClosedWritesNothing)
@@ -257,22 +264,15 @@ TEST_F (TaskbarTest, AnAnswerAfterTheBarClosedWritesNothing)
     EXPECT_EQ (existing.loadFileAsString(), "old");
 }
 
-TEST_F (TaskbarTest, SavingANewNameOrTheNameTheDialogConfirmedWritesAtOnce)
+TEST_F (TaskbarTest, SavingANewNameWritesAtOnce)
 {
     bar->saveToChosenFile (presetFolder().getChildFile ("Fresh"));
     EXPECT_TRUE (presetFolder().getChildFile ("Fresh.mozr").existsAsFile());
     EXPECT_EQ (combo().getText(), "Fresh");
-
-    // The dialog itself warned about a name it returned whole.
-    const auto confirmed = presetFolder().getChildFile ("Kept.mozr");
-    ASSERT_TRUE (confirmed.replaceWithText ("old"));
-    bar->saveToChosenFile (confirmed);
-    EXPECT_TRUE (confirmed.loadFileAsString().contains ("<PARAMETERS"));
     EXPECT_TRUE (bar->replaceQuestions.empty());
-    EXPECT_EQ (combo().getText(), "Kept");
 
     bar->saveToChosenFile ({});
-    EXPECT_EQ (combo().getText(), "Kept");
+    EXPECT_EQ (combo().getText(), "Fresh");
 }
 
 TEST_F (TaskbarTest, TheLoadHandlerTakesOnlyAnExistingPresetFile)

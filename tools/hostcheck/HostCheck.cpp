@@ -172,6 +172,7 @@ public:
         // no menu window this check can find.
         if (isVst3())
             midiLearnThroughTheWindow();
+        presetBarOpeningsGoWithTheWindow();
     }
 
 private:
@@ -922,6 +923,31 @@ private:
         session.midi.clear();
     }
 
+    /** Where a control of the preset bar lies in the editor at its size, from the editor's own
+        layout tables. */
+    static juce::Rectangle<int> presetBarControl (const juce::AudioProcessorEditor& editor,
+                                                  PresetBarLayout::Control control)
+    {
+        const auto scale = EditorLayout::Scale::forSize (editor.getWidth(), editor.getHeight());
+        const auto bar = EditorLayout::place (EditorLayout::taskbar, scale);
+        return PresetBarLayout::place (control, bar.getWidth(), bar.getHeight()).translated (bar.getX(), bar.getY());
+    }
+
+    enum class MenuRow
+    {
+        loadPreset,
+        midiLearn
+    };
+
+    /** A point inside a row of the menu, which opens under its button. Its rows: a 2-pixel
+        border, "Reset", a separator, "Save Preset", "Load Preset", a separator, then "MIDI
+        Learn"; items are 25 pixels high and separators a tenth of that. */
+    static juce::Point<int> menuRow (juce::Rectangle<int> menuButton, MenuRow row)
+    {
+        const int top = menuButton.getBottom() + 2 + 25 + 2 + 25;
+        return {menuButton.getX() + 20, top + (row == MenuRow::loadPreset ? 12 : 25 + 2 + 12)};
+    }
+
     /** As a musician teaches a controller to a knob: the menu's "MIDI Learn", a controller turned,
         a click on the Bass Stack's In knob, "OK"; then the controller moves that knob, and no other
         controller or channel does. Real clicks on the plug-in's window through the X server's
@@ -948,14 +974,8 @@ private:
         const auto origin = editor->getScreenPosition();
         const int width = editor->getWidth(), height = editor->getHeight();
         const auto scale = EditorLayout::Scale::forSize (width, height);
-        const auto bar = EditorLayout::place (EditorLayout::taskbar, scale);
-        const auto menuButton = PresetBarLayout::place (PresetBarLayout::Control::menu, bar.getWidth(), bar.getHeight())
-                                    .translated (bar.getX(), bar.getY());
-        // The menu opens under its button. Its rows: a 2-pixel border, "Reset", a separator, "Save
-        // Preset", "Load Preset", a separator, then "MIDI Learn"; items are 25 pixels high and
-        // separators a tenth of that.
-        const juce::Point<int> midiLearnItem{menuButton.getX() + 20,
-                                             menuButton.getBottom() + 2 + 25 + 2 + 25 + 25 + 2 + 12};
+        const auto menuButton = presetBarControl (*editor, PresetBarLayout::Control::menu);
+        const auto midiLearnItem = menuRow (menuButton, MenuRow::midiLearn);
         const auto knob = EditorLayout::place (EditorLayout::getFixedKnobs()[0].knob, scale);
         const auto okButton = MidiLearnOverlayLayout::buttonBoundsFor (width, height);
         // The overlay's status text, inside its opaque panel: it changes with the learn state.
@@ -1023,6 +1043,153 @@ private:
         report.check (session.result.clean(), "audio while learning: " + session.result.describe());
     }
 
+    /** What the preset bar opens over the window. */
+    enum class BarOpening
+    {
+        saveDialog,
+        loadDialog,
+        replaceQuestion,
+        menu,
+        presetList
+    };
+
+    static juce::String describe (BarOpening opening)
+    {
+        switch (opening)
+        {
+            case BarOpening::saveDialog: return "the Save dialog";
+            case BarOpening::loadDialog: return "the Load dialog";
+            case BarOpening::replaceQuestion: return "the question before replacing a preset";
+            case BarOpening::menu: return "the menu";
+            case BarOpening::presetList: return "the preset list";
+        }
+        return {};
+    }
+
+    /** As a host closes the plug-in's window, or the session, while something the preset bar
+        opened is still up: the Save dialog opened by a click on the save icon, the Load dialog
+        opened from the menu, the question before a preset is replaced, the menu and the preset
+        list, each seen on the screen first. It must go with the window, and deleting the
+        instance afterwards (the plug-in's JUCE then shuts down) must leave the process running
+        with nothing of the plug-in's on the screen. */
+    void presetBarOpeningsGoWithTheWindow()
+    {
+        ScreenPointer pointer;
+        if (! report.check (pointer.isOpen(), "the X server's pointer for the preset bar's dialogs and menus"))
+            return;
+
+        // The plug-in's preset folder, under the temporary home the check runs with.
+        const auto presetFolder =
+            juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("QL Morvane Presets");
+        const auto existing = presetFolder.getChildFile ("existing.mozr");
+        const juce::String existingText ("<?xml version=\"1.0\"?><PARAMS/>");
+        if (! report.check (presetFolder.createDirectory() && existing.replaceWithText (existingText),
+                            "a preset to replace in " + presetFolder.getFullPathName()))
+            return;
+
+        for (auto opening : {BarOpening::saveDialog, BarOpening::loadDialog, BarOpening::replaceQuestion})
+        {
+            const auto what = describe (opening);
+            const juce::String title = opening == BarOpening::loadDialog ? "Load Preset" : "Save Preset";
+
+            auto session = start (48000.0, 256, false, 41);
+            if (session.plugin == nullptr)
+                return;
+            std::unique_ptr<juce::AudioProcessorEditor> editor (session.plugin->createEditorIfNeeded());
+            if (! report.check (editor != nullptr, "editor for " + what))
+                return;
+            showAtTopLeft (*editor);
+
+            const auto origin = editor->getScreenPosition();
+            const auto scale = EditorLayout::Scale::forSize (editor->getWidth(), editor->getHeight());
+            const auto bypassBox = EditorLayout::place (EditorLayout::bypassButton, scale).reduced (8) + origin;
+            if (! report.check (dispatchUntil ([&] { return pointer.brightness (bypassBox) > 0.6f; }),
+                                "editor window drawn before opening " + what))
+                return;
+            settle();
+
+            // JUCE's own file dialog is 600 x 500; a message box is smaller. Menus are windows
+            // above the others, as the editor's own window is here.
+            const auto titled = [&] (bool fileDialog)
+            {
+                for (const auto& window : pointer.findWindows (title))
+                    if ((window.getWidth() >= 600 && window.getHeight() >= 500) == fileDialog)
+                        return true;
+                return false;
+            };
+            const int windowsBefore = pointer.countPopupWindows();
+            const auto menuShown = [&] { return pointer.countPopupWindows() > windowsBefore; };
+            const auto control = [&] (PresetBarLayout::Control c) { return presetBarControl (*editor, c) + origin; };
+            const auto clickOn = [&] (PresetBarLayout::Control c)
+            {
+                // A window manager would give the clicked window the focus; without it, JUCE's
+                // LV2 embedding leaves the plug-in's JUCE believing it is in the background,
+                // and a menu closes as soon as it opens.
+                pointer.focusWindowAt (control (c).getCentre());
+                restingClick (pointer, control (c).getCentre());
+            };
+
+            bool opened = false;
+            switch (opening)
+            {
+                case BarOpening::saveDialog:
+                    clickOn (PresetBarLayout::Control::save);
+                    opened = dispatchUntil ([&] { return titled (true); });
+                    break;
+                case BarOpening::loadDialog:
+                    clickOn (PresetBarLayout::Control::menu);
+                    dispatchUntil (menuShown);
+                    settle(); // a menu ignores a release that comes too soon after it opened
+                    for (int attempt = 0; attempt < 5 && menuShown(); ++attempt)
+                        restingClick (pointer, menuRow (control (PresetBarLayout::Control::menu), MenuRow::loadPreset));
+                    opened = dispatchUntil ([&] { return titled (true); });
+                    break;
+                case BarOpening::replaceQuestion:
+                    clickOn (PresetBarLayout::Control::save);
+                    if (dispatchUntil ([&] { return titled (true); }))
+                    {
+                        // The name box lies along the dialog's foot, above its buttons: 63 pixels
+                        // above the bottom edge, centred 10 pixels right of the middle. The name
+                        // typed is that of the preset already there, without its extension.
+                        const auto box = pointer.findWindows (title).getFirst();
+                        restingClick (pointer, {box.getCentreX() + 10, box.getBottom() - 63});
+                        pointer.typeText ("existing", true);
+                        opened = dispatchUntil ([&] { return titled (false) && ! titled (true); });
+                    }
+                    break;
+                case BarOpening::menu:
+                    clickOn (PresetBarLayout::Control::menu);
+                    opened = dispatchUntil (menuShown);
+                    break;
+                case BarOpening::presetList:
+                    clickOn (PresetBarLayout::Control::presetName);
+                    opened = dispatchUntil (menuShown);
+                    break;
+            }
+            const auto onScreen = [&]
+            { return pointer.findWindows ("Save Preset").size() + pointer.findWindows ("Load Preset").size(); };
+            report.check (opened, what + " shown on the screen (" + juce::String (onScreen()) + " dialogs, " +
+                                      juce::String (pointer.countPopupWindows() - windowsBefore) + " menus)");
+
+            drainMessages();
+            editor.reset();
+            drainMessages();
+            const auto nothingLeft = [&] { return onScreen() == 0 && pointer.countPopupWindows() == 0; };
+            report.check (nothingLeft(), what + " went with the window (" + juce::String (onScreen()) + " dialogs, " +
+                                             juce::String (pointer.countPopupWindows()) + " windows above the others)");
+
+            // Here the plug-in's JUCE shuts down, and a dialog it still held would be freed with it.
+            std::cout << "deleting the instance after closing the window with " << what << " open" << std::endl;
+            session.plugin.reset();
+            drainMessages();
+            report.check (nothingLeft(),
+                          "nothing of the plug-in's on the screen once the instance is deleted after " + what);
+        }
+
+        report.check (existing.loadFileAsString() == existingText,
+                      "the preset the question was about is as it was: an unanswered question writes nothing");
+    }
+
     juce::AudioPluginFormat& format;
     Report& report;
     juce::OwnedArray<juce::PluginDescription> types;
@@ -1038,6 +1205,9 @@ int main (int argc, char* argv[])
 
     if (args.size() == 2 && args[0] == "--vst3")
     {
+        // The plug-in makes its preset folder in the documents folder under HOME: a temporary
+        // home keeps the check out of the user's own.
+        TemporaryHome home;
         juce::VST3PluginFormat format;
         HostCheck (format, args[1], report).run();
     }

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace
 {
@@ -63,6 +64,30 @@ void ScreenPointer::releaseLeft()
     XSync (asDisplay (display), False);
 }
 
+void ScreenPointer::focusWindowAt (juce::Point<int> screenPoint)
+{
+    if (display == nullptr)
+        return;
+
+    auto* d = asDisplay (display);
+    Window from = DefaultRootWindow (d), child = 0;
+    int x = screenPoint.x, y = screenPoint.y;
+    for (Window window = from;;)
+    {
+        int childX = 0, childY = 0;
+        if (XTranslateCoordinates (d, from, window, x, y, &childX, &childY, &child) == 0 || child == 0)
+        {
+            XSetInputFocus (d, window, RevertToPointerRoot, CurrentTime);
+            XSync (d, False);
+            return;
+        }
+        from = window;
+        window = child;
+        x = childX;
+        y = childY;
+    }
+}
+
 int ScreenPointer::countPopupWindows()
 {
     if (display == nullptr)
@@ -85,6 +110,60 @@ int ScreenPointer::countPopupWindows()
     if (children != nullptr)
         XFree (children);
     return count;
+}
+
+juce::Array<juce::Rectangle<int>> ScreenPointer::findWindows (const juce::String& title)
+{
+    juce::Array<juce::Rectangle<int>> found;
+    if (display == nullptr)
+        return found;
+
+    auto* d = asDisplay (display);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int numChildren = 0;
+    if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &numChildren) == 0)
+        return found;
+
+    for (unsigned int i = 0; i < numChildren; ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes (d, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+
+        // JUCE writes the title as UTF-8 text, which XFetchName does not return.
+        XTextProperty name{};
+        if (XGetWMName (d, children[i], &name) == 0 || name.value == nullptr)
+            continue;
+        const auto windowTitle = juce::String::fromUTF8 (reinterpret_cast<const char*> (name.value), (int) name.nitems);
+        XFree (name.value);
+
+        if (windowTitle == title)
+            found.add ({attributes.x, attributes.y, attributes.width, attributes.height});
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+
+void ScreenPointer::typeText (const juce::String& text, bool thenReturn)
+{
+    if (display == nullptr)
+        return;
+
+    auto* d = asDisplay (display);
+    const auto press = [d] (KeySym symbol)
+    {
+        const auto code = XKeysymToKeycode (d, symbol);
+        XTestFakeKeyEvent (d, code, True, CurrentTime);
+        XTestFakeKeyEvent (d, code, False, CurrentTime);
+        XSync (d, False);
+    };
+
+    // Latin-1 key symbols are the characters' own codes.
+    for (auto character : text)
+        press (character == ' ' ? (KeySym) XK_space : (KeySym) character);
+    if (thenReturn)
+        press (XK_Return);
 }
 
 juce::uint64 ScreenPointer::digestOf (juce::Rectangle<int> screenArea)

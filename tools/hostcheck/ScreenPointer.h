@@ -24,8 +24,20 @@ public:
     void pressLeft();
     void releaseLeft();
 
+    /** Gives the keyboard focus to the innermost window at a screen point, as a window manager
+        does for the window clicked. */
+    void focusWindowAt (juce::Point<int> screenPoint);
+
     /** Top-level windows shown above the others without a window manager: menus and the like. */
     int countPopupWindows();
+
+    /** Where the shown top-level windows with this title lie on the screen: dialogs and message
+        boxes, which carry their titles. */
+    juce::Array<juce::Rectangle<int>> findWindows (const juce::String& title);
+
+    /** Types plain text (lower-case letters, digits and blanks) into the window that has the
+        keyboard focus, then presses and releases Return when asked. */
+    void typeText (const juce::String& text, bool thenReturn);
 
     /** A digest of the pixels of a screen area: it changes when the drawing there changes. */
     juce::uint64 digestOf (juce::Rectangle<int> screenArea);
