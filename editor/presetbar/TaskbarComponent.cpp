@@ -52,6 +52,10 @@ TaskbarComponent::TaskbarComponent (QLMorvaneBassBoosterAudioProcessor& p, juce:
         addAndMakeVisible (control);
 
     refreshPresetList();
+
+    // A host restore swaps the tree on its own thread, moving the tree's listeners as it does,
+    // under the processor's state lock.
+    const juce::ScopedLock treeLock (processor.stateTreeLock);
     parameters.state.addListener (this);
 }
 
@@ -63,7 +67,11 @@ TaskbarComponent::~TaskbarComponent()
     messageBox.reset();
     fileChooser.reset();
 
-    parameters.state.removeListener (this);
+    {
+        // Once this returns, no restore can still be calling the bar.
+        const juce::ScopedLock treeLock (processor.stateTreeLock);
+        parameters.state.removeListener (this);
+    }
     cancelPendingUpdate();
 
     for (juce::Component* control :
@@ -74,7 +82,13 @@ TaskbarComponent::~TaskbarComponent()
 void TaskbarComponent::createPresetManager()
 {
     presetManager = std::make_unique<PresetManager> (processor, documentsFolder);
-    presetManager->setCurrentPreset ((int) parameters.state.getProperty (presetIndexProperty, -1));
+
+    int presetIndex = -1;
+    {
+        const juce::ScopedLock treeLock (processor.stateTreeLock);
+        presetIndex = (int) parameters.state.getProperty (presetIndexProperty, -1);
+    }
+    presetManager->setCurrentPreset (presetIndex);
 }
 
 void TaskbarComponent::resized()

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <thread>
+
 using namespace editor_testing;
 
 namespace
@@ -339,6 +343,52 @@ TEST_F (TaskbarTest, OnlyThePresetNameIsDrawn)
     EXPECT_TRUE (transparentIn ({0, 0, 60, 30})) << "menu and save buttons";
     EXPECT_TRUE (transparentIn ({300, 0, 96, 30})) << "previous and next buttons";
     EXPECT_FALSE (transparentIn ({60, 0, 240, 30})) << "the name";
+}
+
+// A host restores the project on its own thread while the user opens and closes the window: the
+// restore moves the tree's listeners to the new tree as the bar adds or removes itself, and
+// calls a bar that is being closed. The ThreadSanitizer build runs this for the full check.
+TEST (PresetBarThreads, OpenedAndClosedWhileTheHostRestoresState)
+{
+    QLMorvaneBassBoosterAudioProcessor processor;
+    juce::TemporaryFile documents;
+    ASSERT_TRUE (documents.getFile().createDirectory());
+
+    // Two states to swap between, on two user presets.
+    std::array<juce::MemoryBlock, 2> states;
+    for (size_t i = 0; i < states.size(); ++i)
+    {
+        processor.parameters.state.setProperty ("presetName", i == 0 ? "Warm Sub" : "Deep Sub", nullptr);
+        processor.parameters.state.setProperty ("presetIndex", -1, nullptr);
+        processor.getStateInformation (states[i]);
+    }
+
+    std::atomic<bool> running{true};
+    std::atomic<int> restores{0};
+    std::thread host (
+        [&]
+        {
+            for (size_t i = 0; running.load(); ++i)
+            {
+                const auto& state = states[i % states.size()];
+                processor.setStateInformation (state.getData(), (int) state.getSize());
+                ++restores;
+            }
+        });
+
+    // This thread is the message thread: the window opens and closes, and in between the bar
+    // catches up with the restores it was told of.
+    for (int round = 0; round < 200 || restores.load() < 200; ++round)
+    {
+        TaskbarComponent bar (processor, processor.parameters, documents.getFile());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    running = false;
+    host.join();
+
+    processor.setStateInformation (states[1].getData(), (int) states[1].getSize());
+    TaskbarComponent bar (processor, processor.parameters, documents.getFile());
+    EXPECT_EQ (bar.getPresetComboBox().getText(), "Deep Sub");
 }
 
 TEST (PresetDropdownLookAndFeel, MenusAreWhiteWithGreySeparatorsAndABlueHighlight)
