@@ -67,6 +67,11 @@ TaskbarComponent::~TaskbarComponent()
     messageBox.reset();
     fileChooser.reset();
 
+    // An open menu would keep drawing with the bar's LookAndFeel after it is gone.
+    presetComboBox.hidePopup();
+    if (menuShown)
+        juce::PopupMenu::dismissAllActiveMenus();
+
     {
         // Once this returns, no restore can still be calling the bar.
         const juce::ScopedLock treeLock (processor.stateTreeLock);
@@ -181,11 +186,14 @@ void TaskbarComponent::showBurgerMenu()
     menu.setLookAndFeel (dropdownLookAndFeel.get());
 
     juce::Component::SafePointer<TaskbarComponent> safeThis (this);
+    menuShown = true;
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&burgerButton).withStandardItemHeight (25),
                         [safeThis] (int result)
                         {
-                            if (safeThis != nullptr)
-                                safeThis->handleBurgerMenuResult (result);
+                            if (safeThis == nullptr)
+                                return;
+                            safeThis->menuShown = false;
+                            safeThis->handleBurgerMenuResult (result);
                         });
 }
 

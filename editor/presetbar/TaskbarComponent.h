@@ -110,17 +110,19 @@ private:
     const juce::File documentsFolder;
     std::unique_ptr<PresetManager> presetManager;
 
+    // Before the controls and the menus that use them, so they are destroyed after them.
+    std::unique_ptr<BurgerMenuButtonLookAndFeel> burgerLookAndFeel;
+    std::unique_ptr<PresetSaveButtonLookAndFeel> saveButtonLookAndFeel;
+    std::unique_ptr<PresetDropdownLookAndFeel> dropdownLookAndFeel;
+    std::unique_ptr<PresetNavButtonLookAndFeel> navButtonLookAndFeel;
+
     juce::TextButton burgerButton;
     juce::TextButton saveButton;
     juce::ComboBox presetComboBox;
     juce::TextButton prevButton;
     juce::TextButton nextButton;
 
-    std::unique_ptr<BurgerMenuButtonLookAndFeel> burgerLookAndFeel;
-    std::unique_ptr<PresetSaveButtonLookAndFeel> saveButtonLookAndFeel;
-    std::unique_ptr<PresetDropdownLookAndFeel> dropdownLookAndFeel;
-    std::unique_ptr<PresetNavButtonLookAndFeel> navButtonLookAndFeel;
-
+    bool menuShown = false;
     // Held here alone: deleting the chooser closes its dialog, deleting the box closes it.
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::unique_ptr<juce::AlertWindow> messageBox;

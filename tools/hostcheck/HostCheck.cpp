@@ -1087,7 +1087,8 @@ private:
                             "a preset to replace in " + presetFolder.getFullPathName()))
             return;
 
-        for (auto opening : {BarOpening::saveDialog, BarOpening::loadDialog, BarOpening::replaceQuestion})
+        for (auto opening : {BarOpening::saveDialog, BarOpening::loadDialog, BarOpening::replaceQuestion,
+                             BarOpening::menu, BarOpening::presetList})
         {
             const auto what = describe (opening);
             const juce::String title = opening == BarOpening::loadDialog ? "Load Preset" : "Save Preset";
