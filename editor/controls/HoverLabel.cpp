@@ -91,6 +91,15 @@ void HoverLabel::paint (juce::Graphics& g)
     getLookAndFeel().drawLabel (g, *this);
 }
 
+void HoverLabel::visibilityChanged()
+{
+    // Hidden while being edited, the label would hand the focus on, and the focus loss would
+    // apply the half-typed text: the edit is dropped instead.
+    if (! isVisible() && isBeingEdited())
+        hideEditor (true);
+    juce::Label::visibilityChanged();
+}
+
 void HoverLabel::editorShown (juce::TextEditor* textEditor)
 {
     editing = true;

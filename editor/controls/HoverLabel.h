@@ -11,7 +11,8 @@
     number.
 
     Typed text is applied only when the user commits it (Return or a click elsewhere) and it
-    differs from what the editor showed; Escape applies nothing. A number is taken from the text
+    differs from what the editor showed; Escape applies nothing, and neither does hiding the label
+    (a page change or the module popup) while it is being edited. A number is taken from the text
     only when it holds a digit and is finite, limited to the knob's range. With a parameter
     given, the value reaches it as one complete change gesture, so hosts record it. */
 class HoverLabel : public juce::Label
@@ -48,6 +49,7 @@ public:
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+    void visibilityChanged() override;
 
 protected:
     void textWasEdited() override {}

@@ -179,6 +179,35 @@ TEST_F (EditorValueLabels, AnEditSurvivesHostChangesAndTheTimer)
     EXPECT_FLOAT_EQ (plainValue ("input"), -10.0f) << "the input edit is still open";
 }
 
+TEST_F (EditorValueLabels, AnEditHiddenByAPageChangeIsDropped)
+{
+    auto& editor = openEditor();
+    setFromHost ("pageNum", 2.0f);
+    tick();
+    auto* knob = dynamic_cast<HoverSlider*> (Access::sliderFor (editor, "enhanceIn"));
+    ASSERT_NE (knob, nullptr);
+    ASSERT_NE (knob->hoverLabel, nullptr);
+    auto& label = *knob->hoverLabel;
+    ASSERT_TRUE (label.isVisible());
+
+    label.showEditor();
+    typeInto (label, "-6");
+    setFromHost ("pageNum", 3.0f);
+    tick();
+    EXPECT_FALSE (label.isVisible());
+    // On the screen the hidden label's editor loses the focus, and a focus loss commits; headless
+    // the editor never had the focus, so the loss comes from here, as it would there.
+    if (auto* textEditor = label.getCurrentTextEditor())
+        textEditor->focusLost (juce::Component::focusChangedDirectly);
+    dispatchPendingMessages();
+
+    EXPECT_FALSE (label.isBeingEdited());
+    EXPECT_FLOAT_EQ (plainValue ("enhanceIn"), 0.0f);
+    setFromHost ("pageNum", 2.0f);
+    tick();
+    EXPECT_EQ (label.getText(), "0.00 dB");
+}
+
 TEST_F (EditorValueLabels, TheTimerRefreshesTextsWithinTwoTicks)
 {
     auto& editor = openEditor();
