@@ -9,8 +9,10 @@ namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
-// The animation phase wraps after 64 turns, a whole number of cycles of every figure's motion.
-constexpr float phaseWrap = 402.12387f;
+// The figures move at 1, 2.3 (Excite), 1.3 (Width), 1.2 (Tape) and 0.7 (Bitcrush, Degrade) times
+// the phase: every one of them completes a whole number of cycles in 10 turns, so the phase
+// wraps after 60 turns (120 pi) without a jump in any figure.
+constexpr float phaseWrap = 120.0f * pi;
 
 /** The controls each figure reads, besides the mix, indexed by fxModuleIndex - 3. */
 const std::array<std::array<const juce::String*, 3>, FxShapeVisualizer::numModules>& figureControls()

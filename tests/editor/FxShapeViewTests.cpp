@@ -1,6 +1,7 @@
 // The FX shape views: the mix table, the idle figures, the defining points of a few figures
 // (the FET Comp needle, the Bitcrush and Degrade steps, the Limit's ceiling, the Opto Comp
-// circle), the smoothing in tick, and a repaint only when the figure changed.
+// circle), the smoothing in tick, a repaint only when the figure changed, and an animation that
+// runs on across the wrap of its phase.
 
 #include "../TestHelpers.h"
 #include "ViewTestSupport.h"
@@ -296,24 +297,80 @@ TEST_F (FxShapeViews, TickRepaintsOnlyWhenTheFigureChanged)
     EXPECT_TRUE (view.tick());
 }
 
-TEST_F (FxShapeViews, AnimationPhaseWrapsAfterSixtyFourTurns)
+TEST_F (FxShapeViews, AnimationPhaseWrapsAfterSixtyTurns)
 {
-    // 0.13 per tick: 128 pi is passed once in 3100 ticks, and the phase never exceeds it.
+    // 0.13 per tick: 120 pi is passed once in 2900 ticks, and the phase never exceeds it.
     int wraps = 0;
     float previous = view.getAnimationPhase();
-    for (int tick = 0; tick < 3100; ++tick)
+    for (int tick = 0; tick < 2900; ++tick)
     {
         view.tick();
-        ASSERT_LE (view.getAnimationPhase(), 402.12387f);
+        ASSERT_LE (view.getAnimationPhase(), 376.99112f);
         if (view.getAnimationPhase() < previous)
         {
             ++wraps;
-            EXPECT_NEAR (previous + 0.13f - 402.12387f, view.getAnimationPhase(), 1.0e-4f);
+            EXPECT_NEAR (previous + 0.13f - 376.99112f, view.getAnimationPhase(), 1.0e-4f);
         }
         previous = view.getAnimationPhase();
     }
     EXPECT_EQ (wraps, 1);
 }
+
+struct WrapCase
+{
+    const char* name;
+    int module;
+    const char* mixId;
+};
+
+class AnimatedFigures : public FxShapeViews, public ::testing::WithParamInterface<WrapCase>
+{
+};
+
+/** The farthest any point moves from one figure to the next; both have the same points. */
+float farthestMove (const juce::Path& from, const juce::Path& to)
+{
+    const auto a = pathPoints (from), b = pathPoints (to);
+    EXPECT_EQ (a.size(), b.size());
+    float farthest = 0.0f;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        farthest = juce::jmax (farthest, a[i].getDistanceFrom (b[i]));
+    return farthest;
+}
+
+TEST_P (AnimatedFigures, MoveByOneStepAcrossThePhaseWrap)
+{
+    view.setModuleType (GetParam().module);
+    set (GetParam().mixId, 100.0f);
+
+    // The figures of the two ticks before the wrap, of the wrap's own tick and of the next one.
+    juce::Path beforeLast, last = view.createFigure();
+    float previousPhase = view.getAnimationPhase();
+    for (int tick = 0; tick < 4000; ++tick)
+    {
+        view.tick();
+        if (view.getAnimationPhase() < previousPhase)
+            break;
+        previousPhase = view.getAnimationPhase();
+        beforeLast = last;
+        last = view.createFigure();
+    }
+    ASSERT_LT (view.getAnimationPhase(), previousPhase) << "no wrap in 4000 ticks";
+    const auto wrapped = view.createFigure();
+    view.tick();
+    const auto next = view.createFigure();
+
+    // One tick moves a figure a little; the wrap's tick must move it no more than its neighbours.
+    const float ordinary = juce::jmax (farthestMove (beforeLast, last), farthestMove (wrapped, next));
+    EXPECT_LE (farthestMove (last, wrapped), 1.5f * ordinary + 1.0e-3f)
+        << "an ordinary tick moves the figure by up to " << ordinary << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P (FxShapeViews, AnimatedFigures,
+                          ::testing::Values (WrapCase{"Excite", 8, "exciteMix"}, WrapCase{"Bitcrush", 9, "bitcrushMix"},
+                                             WrapCase{"Degrade", 10, "degradeMix"}, WrapCase{"Tape", 11, "tapeMix"},
+                                             WrapCase{"Width", 14, "widthMix"}, WrapCase{"Limit", 20, "limitMix"}),
+                          caseName<WrapCase>);
 
 TEST_F (FxShapeViews, UnknownParameterReadsAsZero)
 {
