@@ -4,9 +4,10 @@
 
 juce::String formatTwoDecimals (float value)
 {
-    if (value > -0.005f && value < 0.005f)
-        return "0.00";
-    return juce::String ((double) value, 2);
+    // Decided on the text itself: the float nearest -0.005 lies just above it and shows as zero,
+    // and a value that shows as zero never carries a minus sign.
+    const juce::String text ((double) value, 2);
+    return text == "-0.00" ? juce::String ("0.00") : text;
 }
 
 juce::String octaveChoiceText (float value)
