@@ -29,10 +29,20 @@ void copySanitised (const float* source, std::array<float, MainVisualizer::numPo
 }
 } // namespace
 
+static_assert (juce::numElementsInArray (gridFrequencies) == 10, "one label per grid frequency");
+
 MainVisualizer::MainVisualizer()
 {
     inputPeak.fill (floorDb);
     outputPeak.fill (floorDb);
+
+    for (size_t i = 0; i < gridLabels.size(); ++i)
+    {
+        const float frequency = gridFrequencies[i];
+        gridLabels[i] =
+            frequency < 1000.0f ? juce::String ((int) frequency) : juce::String (frequency / 1000.0f, 1) + "k";
+        gridLabelWidths[i] = labelFont.getStringWidthFloat (gridLabels[i]);
+    }
 }
 
 MainVisualizer::~MainVisualizer() { stopTimer(); }
@@ -188,18 +198,16 @@ void MainVisualizer::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colour (0xff666666));
-    const juce::Font labelFont (9.0f);
     g.setFont (labelFont);
     // Each label is centred on its line, except at the ends of the axis: there it moves inside
     // the view, so 20 Hz never reads "0" and 20 kHz never reads "20". One that would then run
     // into the label before it is left out.
     float previousRight = -1.0e6f;
-    for (float frequency : gridFrequencies)
+    for (size_t i = 0; i < gridLabels.size(); ++i)
     {
-        const auto text =
-            frequency < 1000.0f ? juce::String ((int) frequency) : juce::String (frequency / 1000.0f, 1) + "k";
-        const float x = frequencyToX (frequency, w);
-        const float textWidth = labelFont.getStringWidthFloat (text);
+        const auto& text = gridLabels[i];
+        const float x = frequencyToX (gridFrequencies[i], w);
+        const float textWidth = gridLabelWidths[i];
         int boxX = (int) (x - 20.0f);
         auto justification = juce::Justification::centred;
         float left = x - textWidth * 0.5f;

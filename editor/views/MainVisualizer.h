@@ -70,5 +70,11 @@ private:
 
     juce::Path redCurve, whiteCurve;
 
+    // The frequency labels' font, texts and widths never change: made once, not on every paint.
+    static constexpr size_t numGridLines = 10;
+    const juce::Font labelFont{9.0f};
+    std::array<juce::String, numGridLines> gridLabels;
+    std::array<float, numGridLines> gridLabelWidths{};
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainVisualizer)
 };

@@ -48,8 +48,15 @@ bool LfoVisualizer::refresh()
 juce::Path LfoVisualizer::createShape() const
 {
     juce::Path path;
+    buildShape (path);
+    return path;
+}
+
+void LfoVisualizer::buildShape (juce::Path& path) const
+{
+    path.clear();
     if (! hasModule())
-        return path;
+        return;
 
     const auto area = view_drawing::plotArea (getWidth(), getHeight());
     const auto plotWidth = (float) area.getWidth();
@@ -57,7 +64,6 @@ juce::Path LfoVisualizer::createShape() const
     const auto cx = (float) (area.getWidth() / 2 + 4);
     const auto cy = (float) (area.getHeight() / 2 + 4);
     addShape (path, plotWidth, plotHeight, cx, cy, getPhase(), getMix() < frozenBelowMix);
-    return path;
 }
 
 void LfoVisualizer::paint (juce::Graphics& g)
@@ -65,8 +71,9 @@ void LfoVisualizer::paint (juce::Graphics& g)
     if (! hasModule())
         return;
 
+    buildShape (paintedShape);
     g.setColour (view_drawing::whiteForMix (getMix()));
-    view_drawing::stroke (g, createShape(), 1.0f);
+    view_drawing::stroke (g, paintedShape, 1.0f);
 }
 
 void WobblerVisualizer::addShape (juce::Path& path, float plotWidth, float, float cx, float cy, float phaseRadians,

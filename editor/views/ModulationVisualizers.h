@@ -54,6 +54,9 @@ protected:
                            bool frozen) const = 0;
 
 private:
+    /** Clears the path and draws the shape into it. */
+    void buildShape (juce::Path&) const;
+
     const std::atomic<float>* phaseSource = nullptr;
     const QLMorvaneBassBoosterAudioProcessor* processor = nullptr;
     std::atomic<float> mix{0.0f};
@@ -63,6 +66,9 @@ private:
     int shownAlpha = -1;
     float shownPhase = 0.0f;
     bool shownFrozen = false, shownModule = false;
+
+    // Drawn into again on every paint, so its storage is kept.
+    juce::Path paintedShape;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoVisualizer)
 };
