@@ -235,12 +235,18 @@ juce::File PresetManager::getPresetFileFor (const juce::File& chosen) const
 PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& file, bool replaceExisting)
 {
     const auto target = getPresetFileFor (file);
-    if (target == juce::File() || target.isDirectory())
+    if (target == juce::File())
         return SaveResult::failed;
+    if (target.isDirectory())
+        return SaveResult::targetIsFolder;
 
     const bool existed = target.existsAsFile();
     if (existed && ! replaceExisting)
         return SaveResult::alreadyExists;
+
+    const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
+        return SaveResult::folderNotMade;
 
     auto state = processor.parameters.copyState();
     state.removeChild (state.getChildWithName (midiMappingsType), nullptr);
@@ -249,15 +255,48 @@ PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& fil
     if (xml == nullptr)
         return SaveResult::failed;
 
-    // writeTo goes through a temporary file, so a failed write leaves an existing preset intact.
-    if (! xml->writeTo (target))
-        return SaveResult::failed;
+    // Written beside the target and moved into its place, so an existing preset is replaced whole
+    // or not at all; the temporary file goes with this object whatever happens.
+    const juce::TemporaryFile temporary (target);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk())
+            return SaveResult::notWritable;
+        xml->writeTo (out);
+        out.flush();
+        if (out.getStatus().failed())
+            return SaveResult::notWritable;
+    }
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return SaveResult::notReplaced;
 
     storePresetName (target.getFileNameWithoutExtension());
     currentPresetIndex = -1;
     storePresetIndex (-1);
     setPresetFolderFromFile (target);
     return existed ? SaveResult::overwritten : SaveResult::written;
+}
+
+juce::String PresetManager::describeFailure (SaveResult result, const juce::File& target)
+{
+    const auto name = "\"" + target.getFileNameWithoutExtension() + "\"";
+    const auto folder = "\"" + target.getParentDirectory().getFullPathName() + "\"";
+    const juce::String notSaved ("The preset could not be saved: ");
+    switch (result)
+    {
+        case SaveResult::targetIsFolder: return notSaved + "there is a folder called " + name + " in " + folder + ".";
+        case SaveResult::folderNotMade: return notSaved + "the folder " + folder + " could not be made.";
+        case SaveResult::notWritable:
+            return notSaved + "nothing can be written in the folder " + folder +
+                   ". It may be read-only or no longer there, or the disk may be full.";
+        case SaveResult::notReplaced:
+            return notSaved + "the preset " + name + " already there could not be replaced. It is unchanged.";
+        case SaveResult::failed: return notSaved + "its settings could not be put into a file.";
+        case SaveResult::written:
+        case SaveResult::overwritten:
+        case SaveResult::alreadyExists: break;
+    }
+    return {};
 }
 
 void PresetManager::setCurrentPreset (int index)

@@ -21,14 +21,29 @@ struct PresetEntry
 class PresetManager
 {
 public:
-    /** Outcome of a save. */
+    /** Outcome of a save. Whatever goes wrong, nothing that was on disk before is changed and no
+        temporary file is left. */
     enum class SaveResult
     {
-        written,       // a new file was written
-        overwritten,   // an existing file was replaced, as asked
-        alreadyExists, // the file exists and replacing it was not asked for: nothing written
-        failed         // nothing written
+        written,        // a new file was written
+        overwritten,    // an existing file was replaced, as asked
+        alreadyExists,  // the file exists and replacing it was not asked for: nothing written
+        targetIsFolder, // a folder has the preset file's name
+        folderNotMade,  // the preset's folder is missing and cannot be made
+        notWritable,    // no file could be written in the folder (read-only, full, gone)
+        notReplaced,    // the written file could not take the place of the existing one
+        failed          // the settings could not be put into a file
     };
+
+    /** True for a save that wrote the file. */
+    static bool wasSaved (SaveResult result) noexcept
+    {
+        return result == SaveResult::written || result == SaveResult::overwritten;
+    }
+
+    /** Why a save into target failed, in the words the musician reads; empty for a save that
+        wrote the file or was not asked to replace one. */
+    static juce::String describeFailure (SaveResult result, const juce::File& target);
 
     /** documentsFolder is where the user preset folder is made; empty means the user's documents
         folder. */
@@ -59,8 +74,10 @@ public:
         to ask before replacing a file. */
     juce::File getPresetFileFor (const juce::File& chosen) const;
 
-    /** Writes the whole parameter state, without MIDI mappings, to getPresetFileFor (file). An
-        existing file is replaced only when replaceExisting is true. */
+    /** Writes the whole parameter state, without MIDI mappings, to getPresetFileFor (file),
+        making its folder when it is missing. An existing file is replaced only when
+        replaceExisting is true, and then whole or not at all: the text goes to a temporary file
+        beside it first. */
     SaveResult savePresetToFile (const juce::File& file, bool replaceExisting = false);
 
     /** Current name and index from an index, as the preset bar does when it is built; writes no

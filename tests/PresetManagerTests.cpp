@@ -5,7 +5,9 @@
 #include "state/EmbeddedResources.h"
 #include "state/PresetManager.h"
 
+#include <map>
 #include <set>
+#include <unistd.h>
 
 using namespace testing_helpers;
 
@@ -242,11 +244,150 @@ TEST_F (PresetManagerTest, SavingOverAnExistingPresetNeedsConsent)
 
     EXPECT_EQ (manager->savePresetToFile (file, true), PresetManager::SaveResult::overwritten);
     EXPECT_NE (file.loadFileAsString(), first);
-
-    EXPECT_EQ (manager->savePresetToFile (documents.getChildFile ("missing folder").getChildFile ("x.mozr")),
-               PresetManager::SaveResult::failed);
     EXPECT_EQ (manager->getCurrentPresetName(), "Keep");
 }
+
+namespace
+{
+enum class SaveInto
+{
+    newName,
+    missingFolder,
+    existingWithConsent,
+    existingWithoutConsent,
+    folderUnderARegularFile,
+    folderOfThePresetsName,
+    nameTooLongForATemporaryFile,
+    readOnlyFolder
+};
+
+struct SaveCase
+{
+    const char* name;
+    SaveInto into;
+    PresetManager::SaveResult expected;
+};
+
+void PrintTo (const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class PresetSaves : public PresetManagerTest, public ::testing::WithParamInterface<SaveCase>
+{
+protected:
+    /** Every file and folder below the documents folder with its bytes, so a failed save can be
+        seen to have changed nothing and left no temporary file. */
+    std::map<juce::String, juce::String> everythingOnDisk() const
+    {
+        std::map<juce::String, juce::String> found;
+        for (const auto& entry :
+             juce::RangedDirectoryIterator (documents, true, "*", juce::File::findFilesAndDirectories))
+        {
+            const auto& file = entry.getFile();
+            found[file.getRelativePathFrom (documents)] = file.isDirectory() ? "(folder)" : file.loadFileAsString();
+        }
+        return found;
+    }
+};
+} // namespace
+
+TEST_P (PresetSaves, FailuresSayWhyAndChangeNothingOnDisk)
+{
+    const auto& c = GetParam();
+    const auto folder = documents.getChildFile ("presets");
+    ASSERT_TRUE (folder.createDirectory());
+    const juce::String oldBytes ("the preset that was there");
+
+    juce::File chosen = folder.getChildFile ("Fresh");
+    bool replace = false;
+    juce::String reasonNames = folder.getFullPathName();
+    switch (c.into)
+    {
+        case SaveInto::newName: break;
+        case SaveInto::missingFolder: chosen = folder.getChildFile ("made").getChildFile ("Fresh"); break;
+        case SaveInto::existingWithConsent:
+        case SaveInto::existingWithoutConsent:
+            ASSERT_TRUE (folder.getChildFile ("Fresh.mozr").replaceWithText (oldBytes));
+            replace = c.into == SaveInto::existingWithConsent;
+            break;
+        case SaveInto::folderUnderARegularFile:
+        {
+            const auto blocker = folder.getChildFile ("blocker");
+            ASSERT_TRUE (blocker.replaceWithText ("a file where the folder would be"));
+            chosen = blocker.getChildFile ("sub").getChildFile ("Fresh");
+            reasonNames = blocker.getChildFile ("sub").getFullPathName();
+            break;
+        }
+        case SaveInto::folderOfThePresetsName:
+            ASSERT_TRUE (folder.getChildFile ("Fresh.mozr").createDirectory());
+            reasonNames = "\"Fresh\"";
+            break;
+        case SaveInto::nameTooLongForATemporaryFile:
+        {
+            // The longest name a file may have: the temporary file beside it, named after it with
+            // more letters, cannot be made, even by the administrator.
+            chosen = folder.getChildFile (juce::String::repeatedString ("b", 250) + ".mozr");
+            ASSERT_TRUE (chosen.appendText (oldBytes)); // written in place: a replacement would need one
+            replace = true;
+            break;
+        }
+        case SaveInto::readOnlyFolder:
+            if (geteuid() == 0)
+                GTEST_SKIP() << "the administrator writes into a read-only folder; the long name covers the same path";
+            ASSERT_TRUE (folder.getChildFile ("Fresh.mozr").replaceWithText (oldBytes));
+            ASSERT_TRUE (folder.setReadOnly (true, false));
+            replace = true;
+            break;
+    }
+
+    manager->loadPreset (2);
+    const auto nameBefore = manager->getCurrentPresetName();
+    const auto indexBefore = stateProperty ("presetIndex");
+    const auto onDiskBefore = everythingOnDisk();
+
+    const auto result = manager->savePresetToFile (chosen, replace);
+    const auto onDiskAfter = everythingOnDisk();
+    folder.setReadOnly (false, false);
+    const auto target = manager->getPresetFileFor (chosen);
+    EXPECT_EQ (result, c.expected);
+
+    if (PresetManager::wasSaved (result))
+    {
+        EXPECT_TRUE (target.loadFileAsString().contains ("<PARAMETERS"));
+        EXPECT_EQ (manager->getCurrentPresetName(), target.getFileNameWithoutExtension());
+        EXPECT_TRUE (PresetManager::describeFailure (result, target).isEmpty());
+        auto expected = onDiskBefore;
+        expected.erase (target.getRelativePathFrom (documents));
+        expected.erase (target.getParentDirectory().getRelativePathFrom (documents));
+        auto written = onDiskAfter;
+        written.erase (target.getRelativePathFrom (documents));
+        written.erase (target.getParentDirectory().getRelativePathFrom (documents));
+        EXPECT_EQ (written, expected) << "only the preset itself is added";
+        return;
+    }
+
+    EXPECT_EQ (onDiskAfter, onDiskBefore) << "every file as it was, and no temporary file";
+    EXPECT_EQ (manager->getCurrentPresetName(), nameBefore);
+    EXPECT_EQ (stateProperty ("presetIndex"), indexBefore);
+    if (result != PresetManager::SaveResult::alreadyExists)
+    {
+        const auto reason = PresetManager::describeFailure (result, target);
+        EXPECT_TRUE (reason.startsWith ("The preset could not be saved: ")) << reason;
+        EXPECT_TRUE (reason.contains (reasonNames)) << reason;
+    }
+}
+
+using Result = PresetManager::SaveResult;
+INSTANTIATE_TEST_SUITE_P (
+    Folders, PresetSaves,
+    ::testing::Values (SaveCase{"NewName", SaveInto::newName, Result::written},
+                       SaveCase{"MissingFolderIsMade", SaveInto::missingFolder, Result::written},
+                       SaveCase{"ExistingWithConsent", SaveInto::existingWithConsent, Result::overwritten},
+                       SaveCase{"ExistingWithoutConsent", SaveInto::existingWithoutConsent, Result::alreadyExists},
+                       SaveCase{"FolderUnderARegularFile", SaveInto::folderUnderARegularFile, Result::folderNotMade},
+                       SaveCase{"FolderOfThePresetsName", SaveInto::folderOfThePresetsName, Result::targetIsFolder},
+                       SaveCase{"NameTooLongForATemporaryFile", SaveInto::nameTooLongForATemporaryFile,
+                                Result::notWritable},
+                       SaveCase{"ReadOnlyFolder", SaveInto::readOnlyFolder, Result::notWritable}),
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST_F (PresetManagerTest, FileAcceptanceByExtensionAndRoot)
 {

@@ -255,12 +255,20 @@ void TaskbarComponent::showLoadPresetDialog()
 
 void TaskbarComponent::loadChosenFile (const juce::File& chosen)
 {
-    if (chosen == juce::File() || ! chosen.existsAsFile() ||
-        ! chosen.hasFileExtension (presetManager->getPresetExtension()))
+    // A dismissed dialog returns no file.
+    if (chosen == juce::File())
         return;
 
     if (presetManager->loadPresetFromFile (chosen))
+    {
         afterPresetLoad();
+        return;
+    }
+
+    const auto name = "\"" + chosen.getFileName() + "\"";
+    showProblem ("Load Preset", "The preset could not be loaded: " +
+                                    (chosen.existsAsFile() ? name + " is not a preset this plug-in can read."
+                                                           : name + " could not be found."));
 }
 
 void TaskbarComponent::showSavePresetDialog()
@@ -301,8 +309,15 @@ void TaskbarComponent::saveToChosenFile (const juce::File& chosen)
 void TaskbarComponent::writePreset (const juce::File& target, bool replaceExisting)
 {
     const auto result = presetManager->savePresetToFile (target, replaceExisting);
-    if (result == PresetManager::SaveResult::written || result == PresetManager::SaveResult::overwritten)
+    if (PresetManager::wasSaved (result))
         refreshPresetList();
+    else if (const auto problem = PresetManager::describeFailure (result, target); problem.isNotEmpty())
+        showProblem ("Save Preset", problem);
+}
+
+void TaskbarComponent::showProblem (const juce::String& title, const juce::String& message)
+{
+    showMessageBox (title, message, "OK", {}, [] (int) {});
 }
 
 void TaskbarComponent::confirmReplace (const juce::File& existing, std::function<void (bool)> answer)
@@ -317,10 +332,12 @@ void TaskbarComponent::showMessageBox (const juce::String& title, const juce::St
                                        const juce::String& button, const juce::String& secondButton,
                                        std::function<void (int)> onAnswer)
 {
+    // Centred over the whole window, which outlives the box: around the bar alone, at the
+    // window's top, half the box lay above the screen.
     messageBox.reset();
     messageBox.reset (getLookAndFeel().createAlertWindow (title, message, button, secondButton, {},
                                                           juce::MessageBoxIconType::WarningIcon,
-                                                          secondButton.isEmpty() ? 1 : 2, this));
+                                                          secondButton.isEmpty() ? 1 : 2, getTopLevelComponent()));
 
     // The modal manager calls back even for a box that was deleted, with the bar or for the next
     // box: only the answer to the box still shown counts.

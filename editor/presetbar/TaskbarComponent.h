@@ -64,12 +64,14 @@ public:
     void handleBurgerMenuResult (int result);
 
     /** A file chosen in the load dialog: loaded only when it is an existing file with the preset
-        extension. */
+        extension that holds a preset; any other file brings up a message saying why it was not
+        loaded. */
     void loadChosenFile (const juce::File& chosen);
     /** A file chosen in the save dialog. When the file it writes (the name with the preset
         extension) exists, the bar asks, and writes only when the user agrees; it leaves the
         question to the dialog only where the system's dialog always asks about the name it
-        returns. */
+        returns. A save that fails brings up a message saying why; the name shown and the list
+        stay as they were. */
     void saveToChosenFile (const juce::File& chosen);
 
     /** The maker's web page that "Manual" and "Help" open: a constant of the build. */
@@ -88,6 +90,8 @@ protected:
         unless the bar is gone by then. */
     virtual void confirmReplace (const juce::File& existing, std::function<void (bool)> answer);
     virtual void openWebsite();
+    /** Tells the user why a preset was not saved or loaded, in a message box with one button. */
+    virtual void showProblem (const juce::String& title, const juce::String& message);
 
 private:
     void createPresetManager();

@@ -18,7 +18,7 @@ using namespace editor_testing;
 
 namespace
 {
-/** The bar with its confirmation and browser launch recorded instead of shown. */
+/** The bar with its confirmation, message boxes and browser launch recorded instead of shown. */
 class RecordingTaskbar : public TaskbarComponent
 {
 public:
@@ -27,8 +27,14 @@ public:
     std::vector<juce::File> replaceQuestions;
     std::function<void (bool)> pendingAnswer;
     int websiteOpenings = 0;
+    juce::StringArray problems; // title, then message, per message box
 
 protected:
+    void showProblem (const juce::String& title, const juce::String& message) override
+    {
+        problems.add (title);
+        problems.add (message);
+    }
     void confirmReplace (const juce::File& existing, std::function<void (bool)> answer) override
     {
         replaceQuestions.push_back (existing);
@@ -291,14 +297,28 @@ TEST_F (TaskbarTest, TheLoadHandlerTakesOnlyAnExistingPresetFile)
     const auto otherExtension = presetFolder().getChildFile ("Warm Sub.xml");
     ASSERT_TRUE (presetFolder().getChildFile ("Warm Sub.mozr").copyFileTo (otherExtension));
 
-    for (const auto& refused :
-         {juce::File(), folderWithTheExtension, presetFolder().getChildFile ("Missing.mozr"), otherExtension})
+    const auto notAPreset = presetFolder().getChildFile ("Notes.mozr");
+    ASSERT_TRUE (notAPreset.replaceWithText ("not a preset"));
+
+    // A dismissed dialog returns no file and says nothing; every file refused says why.
+    bar->loadChosenFile ({});
+    EXPECT_TRUE (bar->problems.isEmpty());
+    const std::pair<juce::File, const char*> refusals[] = {
+        {folderWithTheExtension, "The preset could not be loaded: \"Folder.mozr\" could not be found."},
+        {presetFolder().getChildFile ("Missing.mozr"),
+         "The preset could not be loaded: \"Missing.mozr\" could not be found."},
+        {otherExtension, "The preset could not be loaded: \"Warm Sub.xml\" is not a preset this plug-in can read."},
+        {notAPreset, "The preset could not be loaded: \"Notes.mozr\" is not a preset this plug-in can read."}};
+    for (const auto& [refused, message] : refusals)
     {
+        bar->problems.clear();
         bar->loadChosenFile (refused);
+        EXPECT_EQ (bar->problems, juce::StringArray ("Load Preset", message));
         EXPECT_EQ (combo().getText(), "Default") << refused.getFullPathName();
         EXPECT_FLOAT_EQ (plain ("bassStackMix"), 0.0f);
     }
     EXPECT_EQ (presetChanges, 0);
+    bar->problems.clear();
 
     const auto upperCase = presetFolder().getChildFile ("Loud.MOZR");
     ASSERT_TRUE (presetFolder().getChildFile ("Warm Sub.mozr").copyFileTo (upperCase));
@@ -307,6 +327,44 @@ TEST_F (TaskbarTest, TheLoadHandlerTakesOnlyAnExistingPresetFile)
     EXPECT_EQ (combo().getSelectedId(), 0);
     EXPECT_FLOAT_EQ (plain ("bassStackMix"), 42.0f);
     EXPECT_EQ (presetChanges, 1);
+    EXPECT_TRUE (bar->problems.isEmpty());
+}
+
+TEST_F (TaskbarTest, AFailedSaveSaysWhyAndKeepsTheNameAndTheList)
+{
+    bar->getNextButton().triggerClick(); // the first factory preset, selected in the list
+    dispatchPendingMessages();
+    const auto shownText = combo().getText();
+    const int shownId = combo().getSelectedId();
+    ASSERT_EQ (shownId, 1);
+    const int items = combo().getNumItems();
+
+    // A folder with the preset's name, and a folder that cannot be made under a regular file.
+    ASSERT_TRUE (presetFolder().getChildFile ("Taken.mozr").createDirectory());
+    const auto blocker = presetFolder().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("a file"));
+    const std::pair<juce::File, juce::String> failures[] = {
+        {presetFolder().getChildFile ("Taken"),
+         "The preset could not be saved: there is a folder called \"Taken\" in \"" + presetFolder().getFullPathName() +
+             "\"."},
+        {blocker.getChildFile ("Sub").getChildFile ("Bass"), "The preset could not be saved: the folder \"" +
+                                                                 blocker.getChildFile ("Sub").getFullPathName() +
+                                                                 "\" could not be made."}};
+    for (const auto& [chosen, message] : failures)
+    {
+        bar->problems.clear();
+        bar->saveToChosenFile (chosen);
+        EXPECT_EQ (bar->problems, juce::StringArray ("Save Preset", message));
+        EXPECT_EQ (combo().getText(), shownText);
+        EXPECT_EQ (combo().getSelectedId(), shownId);
+        EXPECT_EQ (combo().getNumItems(), items);
+    }
+
+    bar->problems.clear();
+    bar->saveToChosenFile (presetFolder().getChildFile ("Kept"));
+    EXPECT_TRUE (bar->problems.isEmpty());
+    EXPECT_TRUE (presetFolder().getChildFile ("Kept.mozr").existsAsFile());
+    EXPECT_EQ (combo().getText(), "Kept");
 }
 
 TEST_F (TaskbarTest, ControlsSitOnTheGridAndTheTextFollowsTheScale)

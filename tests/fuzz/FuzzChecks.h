@@ -76,7 +76,7 @@ inline juce::String checkPresetText (const void* data, size_t size)
     presets.loadPresetFromFile (input);
 
     const auto saved = folder.getFile().getChildFile ("saved.mozr");
-    if (presets.savePresetToFile (saved, true) == PresetManager::SaveResult::failed)
+    if (! PresetManager::wasSaved (presets.savePresetToFile (saved, true)))
         return "a loaded preset cannot be saved";
     if (! presets.loadPresetFromFile (saved))
         return "a saved preset does not load";

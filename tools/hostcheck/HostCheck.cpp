@@ -173,6 +173,7 @@ public:
         if (isVst3())
             midiLearnThroughTheWindow();
         presetBarOpeningsGoWithTheWindow();
+        savingThroughTheDialog();
     }
 
 private:
@@ -1049,6 +1050,7 @@ private:
         saveDialog,
         loadDialog,
         replaceQuestion,
+        saveFailure,
         menu,
         presetList
     };
@@ -1060,135 +1062,226 @@ private:
             case BarOpening::saveDialog: return "the Save dialog";
             case BarOpening::loadDialog: return "the Load dialog";
             case BarOpening::replaceQuestion: return "the question before replacing a preset";
+            case BarOpening::saveFailure: return "the message that a preset was not saved";
             case BarOpening::menu: return "the menu";
             case BarOpening::presetList: return "the preset list";
         }
         return {};
     }
 
+    /** The plug-in's preset folder, under the temporary home the check runs with, holding a
+        preset to replace ("existing") and a folder where a preset would go ("taken"), so that a
+        save fails whoever runs the check: the administrator writes into a read-only folder. */
+    struct PresetFolder
+    {
+        PresetFolder()
+        {
+            ready = folder.createDirectory() && existing.replaceWithText (existingText) && taken.createDirectory();
+        }
+
+        juce::File folder =
+            juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("QL Morvane Presets");
+        juce::File existing = folder.getChildFile ("existing.mozr");
+        juce::File taken = folder.getChildFile ("taken.mozr");
+        const juce::String existingText{"<?xml version=\"1.0\"?><PARAMS/>"};
+        bool ready = false;
+    };
+
+    /** An instance with its window open at the screen's top left, and what the preset bar shows
+        over it, seen through the X server. */
+    struct BarWindow
+    {
+        BarWindow (HostCheck& c, ScreenPointer& p, const juce::String& what) :
+            check (c), pointer (p), session (c.start (48000.0, 256, false, 41))
+        {
+            if (session.plugin == nullptr)
+                return;
+            editor.reset (session.plugin->createEditorIfNeeded());
+            if (! check.report.check (editor != nullptr, "editor for " + what))
+                return;
+            showAtTopLeft (*editor);
+
+            const auto scale = EditorLayout::Scale::forSize (editor->getWidth(), editor->getHeight());
+            const auto bypassBox =
+                EditorLayout::place (EditorLayout::bypassButton, scale).reduced (8) + editor->getScreenPosition();
+            drawn = check.report.check (dispatchUntil ([&] { return pointer.brightness (bypassBox) > 0.6f; }),
+                                        "editor window drawn before " + what);
+            settle();
+            windowsBefore = pointer.countPopupWindows();
+        }
+
+        juce::Rectangle<int> control (PresetBarLayout::Control c) const
+        {
+            return presetBarControl (*editor, c) + editor->getScreenPosition();
+        }
+
+        void clickOn (PresetBarLayout::Control c)
+        {
+            // A window manager would give the clicked window the focus; without it, JUCE's LV2
+            // embedding leaves the plug-in's JUCE believing it is in the background, and a menu
+            // closes as soon as it opens.
+            pointer.focusWindowAt (control (c).getCentre());
+            restingClick (pointer, control (c).getCentre());
+        }
+
+        /** Windows with the title: JUCE's own file dialog is 600 x 500, a message box smaller. */
+        bool shows (const juce::String& title, bool fileDialog)
+        {
+            for (const auto& window : pointer.findWindows (title))
+                if ((window.getWidth() >= 600 && window.getHeight() >= 500) == fileDialog)
+                    return true;
+            return false;
+        }
+
+        bool menuShown() { return pointer.countPopupWindows() > windowsBefore; }
+
+        /** The Save dialog from the save icon, a name typed into its name box and Return. */
+        bool saveAs (const juce::String& name)
+        {
+            clickOn (PresetBarLayout::Control::save);
+            if (! dispatchUntil ([&] { return shows ("Save Preset", true); }))
+                return false;
+            // The name box lies along the dialog's foot, above its buttons: 63 pixels above the
+            // bottom edge, centred 10 pixels right of the middle.
+            const auto dialog = pointer.findWindows ("Save Preset").getFirst();
+            restingClick (pointer, {dialog.getCentreX() + 10, dialog.getBottom() - 63});
+            pointer.typeText (name, true);
+            return dispatchUntil ([&] { return ! shows ("Save Preset", true); });
+        }
+
+        int dialogsShown()
+        {
+            return pointer.findWindows ("Save Preset").size() + pointer.findWindows ("Load Preset").size();
+        }
+
+        HostCheck& check;
+        ScreenPointer& pointer;
+        Session session;
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        bool drawn = false;
+        int windowsBefore = 0;
+    };
+
     /** As a host closes the plug-in's window, or the session, while something the preset bar
         opened is still up: the Save dialog opened by a click on the save icon, the Load dialog
-        opened from the menu, the question before a preset is replaced, the menu and the preset
-        list, each seen on the screen first. It must go with the window, and deleting the
-        instance afterwards (the plug-in's JUCE then shuts down) must leave the process running
-        with nothing of the plug-in's on the screen. */
+        opened from the menu, the question before a preset is replaced, the message that a preset
+        was not saved, the menu and the preset list, each seen on the screen first. It must go
+        with the window, and deleting the instance afterwards (the plug-in's JUCE then shuts
+        down) must leave the process running with nothing of the plug-in's on the screen. */
     void presetBarOpeningsGoWithTheWindow()
     {
         ScreenPointer pointer;
         if (! report.check (pointer.isOpen(), "the X server's pointer for the preset bar's dialogs and menus"))
             return;
-
-        // The plug-in's preset folder, under the temporary home the check runs with.
-        const auto presetFolder =
-            juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("QL Morvane Presets");
-        const auto existing = presetFolder.getChildFile ("existing.mozr");
-        const juce::String existingText ("<?xml version=\"1.0\"?><PARAMS/>");
-        if (! report.check (presetFolder.createDirectory() && existing.replaceWithText (existingText),
-                            "a preset to replace in " + presetFolder.getFullPathName()))
+        const PresetFolder presets;
+        if (! report.check (presets.ready,
+                            "a preset to replace and a folder in its place in " + presets.folder.getFullPathName()))
             return;
 
         for (auto opening : {BarOpening::saveDialog, BarOpening::loadDialog, BarOpening::replaceQuestion,
-                             BarOpening::menu, BarOpening::presetList})
+                             BarOpening::saveFailure, BarOpening::menu, BarOpening::presetList})
         {
             const auto what = describe (opening);
-            const juce::String title = opening == BarOpening::loadDialog ? "Load Preset" : "Save Preset";
-
-            auto session = start (48000.0, 256, false, 41);
-            if (session.plugin == nullptr)
+            BarWindow window (*this, pointer, "opening " + what);
+            if (! window.drawn)
                 return;
-            std::unique_ptr<juce::AudioProcessorEditor> editor (session.plugin->createEditorIfNeeded());
-            if (! report.check (editor != nullptr, "editor for " + what))
-                return;
-            showAtTopLeft (*editor);
-
-            const auto origin = editor->getScreenPosition();
-            const auto scale = EditorLayout::Scale::forSize (editor->getWidth(), editor->getHeight());
-            const auto bypassBox = EditorLayout::place (EditorLayout::bypassButton, scale).reduced (8) + origin;
-            if (! report.check (dispatchUntil ([&] { return pointer.brightness (bypassBox) > 0.6f; }),
-                                "editor window drawn before opening " + what))
-                return;
-            settle();
-
-            // JUCE's own file dialog is 600 x 500; a message box is smaller. Menus are windows
-            // above the others, as the editor's own window is here.
-            const auto titled = [&] (bool fileDialog)
-            {
-                for (const auto& window : pointer.findWindows (title))
-                    if ((window.getWidth() >= 600 && window.getHeight() >= 500) == fileDialog)
-                        return true;
-                return false;
-            };
-            const int windowsBefore = pointer.countPopupWindows();
-            const auto menuShown = [&] { return pointer.countPopupWindows() > windowsBefore; };
-            const auto control = [&] (PresetBarLayout::Control c) { return presetBarControl (*editor, c) + origin; };
-            const auto clickOn = [&] (PresetBarLayout::Control c)
-            {
-                // A window manager would give the clicked window the focus; without it, JUCE's
-                // LV2 embedding leaves the plug-in's JUCE believing it is in the background,
-                // and a menu closes as soon as it opens.
-                pointer.focusWindowAt (control (c).getCentre());
-                restingClick (pointer, control (c).getCentre());
-            };
 
             bool opened = false;
             switch (opening)
             {
                 case BarOpening::saveDialog:
-                    clickOn (PresetBarLayout::Control::save);
-                    opened = dispatchUntil ([&] { return titled (true); });
+                    window.clickOn (PresetBarLayout::Control::save);
+                    opened = dispatchUntil ([&] { return window.shows ("Save Preset", true); });
                     break;
                 case BarOpening::loadDialog:
-                    clickOn (PresetBarLayout::Control::menu);
-                    dispatchUntil (menuShown);
+                    window.clickOn (PresetBarLayout::Control::menu);
+                    dispatchUntil ([&] { return window.menuShown(); });
                     settle(); // a menu ignores a release that comes too soon after it opened
-                    for (int attempt = 0; attempt < 5 && menuShown(); ++attempt)
-                        restingClick (pointer, menuRow (control (PresetBarLayout::Control::menu), MenuRow::loadPreset));
-                    opened = dispatchUntil ([&] { return titled (true); });
+                    for (int attempt = 0; attempt < 5 && window.menuShown(); ++attempt)
+                        restingClick (pointer,
+                                      menuRow (window.control (PresetBarLayout::Control::menu), MenuRow::loadPreset));
+                    opened = dispatchUntil ([&] { return window.shows ("Load Preset", true); });
                     break;
                 case BarOpening::replaceQuestion:
-                    clickOn (PresetBarLayout::Control::save);
-                    if (dispatchUntil ([&] { return titled (true); }))
-                    {
-                        // The name box lies along the dialog's foot, above its buttons: 63 pixels
-                        // above the bottom edge, centred 10 pixels right of the middle. The name
-                        // typed is that of the preset already there, without its extension.
-                        const auto box = pointer.findWindows (title).getFirst();
-                        restingClick (pointer, {box.getCentreX() + 10, box.getBottom() - 63});
-                        pointer.typeText ("existing", true);
-                        opened = dispatchUntil ([&] { return titled (false) && ! titled (true); });
-                    }
+                case BarOpening::saveFailure:
+                    // The name of the preset already there, or of the folder, without the extension.
+                    opened = window.saveAs (opening == BarOpening::replaceQuestion ? "existing" : "taken") &&
+                             dispatchUntil ([&] { return window.shows ("Save Preset", false); });
                     break;
                 case BarOpening::menu:
-                    clickOn (PresetBarLayout::Control::menu);
-                    opened = dispatchUntil (menuShown);
+                    window.clickOn (PresetBarLayout::Control::menu);
+                    opened = dispatchUntil ([&] { return window.menuShown(); });
                     break;
                 case BarOpening::presetList:
-                    clickOn (PresetBarLayout::Control::presetName);
-                    opened = dispatchUntil (menuShown);
+                    window.clickOn (PresetBarLayout::Control::presetName);
+                    opened = dispatchUntil ([&] { return window.menuShown(); });
                     break;
             }
-            const auto onScreen = [&]
-            { return pointer.findWindows ("Save Preset").size() + pointer.findWindows ("Load Preset").size(); };
-            report.check (opened, what + " shown on the screen (" + juce::String (onScreen()) + " dialogs, " +
-                                      juce::String (pointer.countPopupWindows() - windowsBefore) + " menus)");
+            report.check (opened, what + " shown on the screen (" + juce::String (window.dialogsShown()) +
+                                      " dialogs, " + juce::String (pointer.countPopupWindows() - window.windowsBefore) +
+                                      " menus)");
 
             drainMessages();
-            editor.reset();
+            window.editor.reset();
             drainMessages();
-            const auto nothingLeft = [&] { return onScreen() == 0 && pointer.countPopupWindows() == 0; };
-            report.check (nothingLeft(), what + " went with the window (" + juce::String (onScreen()) + " dialogs, " +
-                                             juce::String (pointer.countPopupWindows()) + " windows above the others)");
+            const auto nothingLeft = [&] { return window.dialogsShown() == 0 && pointer.countPopupWindows() == 0; };
+            report.check (nothingLeft(), what + " went with the window (" + juce::String (window.dialogsShown()) +
+                                             " dialogs, " + juce::String (pointer.countPopupWindows()) +
+                                             " windows above the others)");
 
             // Here the plug-in's JUCE shuts down, and a dialog it still held would be freed with it.
             std::cout << "deleting the instance after closing the window with " << what << " open" << std::endl;
-            session.plugin.reset();
+            window.session.plugin.reset();
             drainMessages();
             report.check (nothingLeft(),
                           "nothing of the plug-in's on the screen once the instance is deleted after " + what);
         }
 
-        report.check (existing.loadFileAsString() == existingText,
+        report.check (presets.existing.loadFileAsString() == presets.existingText,
                       "the preset the question was about is as it was: an unanswered question writes nothing");
+    }
+
+    /** As a musician saves a preset through the Save dialog: where the preset cannot be written
+        (here a folder has its name, which stops the administrator too), a message box says so
+        and goes with its button; where it can, no window follows the dialog and the file is
+        there. */
+    void savingThroughTheDialog()
+    {
+        ScreenPointer pointer;
+        if (! report.check (pointer.isOpen(), "the X server's pointer for saving a preset"))
+            return;
+        const PresetFolder presets;
+        if (! report.check (presets.ready, "a folder in a preset's place in " + presets.folder.getFullPathName()))
+            return;
+
+        BarWindow window (*this, pointer, "saving a preset");
+        if (! window.drawn)
+            return;
+
+        const bool dialogClosed = window.saveAs ("taken");
+        const bool told = dialogClosed && dispatchUntil ([&] { return window.shows ("Save Preset", false); });
+        report.check (told, "saving as \"taken\", where a folder of that name is, brings up a message box");
+        if (told)
+        {
+            // Its one button sits in the middle, its foot at 95 % of the box's height; 28 high.
+            const auto box = pointer.findWindows ("Save Preset").getFirst();
+            restingClick (pointer,
+                          {box.getCentreX(), box.getY() + juce::roundToInt (0.95f * (float) box.getHeight()) - 14});
+            report.check (dispatchUntil ([&] { return window.dialogsShown() == 0; }),
+                          "the message box went with its button");
+        }
+        report.check (presets.taken.isDirectory(), "the folder in the preset's place is still there");
+
+        const auto fresh = presets.folder.getChildFile ("fresh.mozr");
+        const bool saved = window.saveAs ("fresh");
+        settle();
+        settle();
+        report.check (saved && window.dialogsShown() == 0 && fresh.loadFileAsString().contains ("<PARAMETERS"),
+                      "saving as \"fresh\" writes " + fresh.getFileName() + " and brings up no other window (" +
+                          juce::String (window.dialogsShown()) + " shown)");
+
+        window.editor.reset();
+        drainMessages();
     }
 
     juce::AudioPluginFormat& format;
