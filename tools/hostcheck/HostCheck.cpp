@@ -1069,6 +1069,35 @@ private:
         return {};
     }
 
+    static const char* screenshotNameOf (BarOpening opening)
+    {
+        switch (opening)
+        {
+            case BarOpening::saveDialog: return "SaveDialog";
+            case BarOpening::loadDialog: return "LoadDialog";
+            case BarOpening::replaceQuestion: return "ReplaceQuestion";
+            case BarOpening::saveFailure: return "SaveFailure";
+            case BarOpening::menu: return "Menu";
+            case BarOpening::presetList: return "PresetList";
+        }
+        return "";
+    }
+
+    /** With MORVANE_SCREENSHOT_DIR set, the screen's top left as it is now, in that folder as
+        <format><name>.png, for a person to look at what the check clicked through. */
+    void saveScreen (ScreenPointer& pointer, const juce::String& name) const
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable ("MORVANE_SCREENSHOT_DIR", {});
+        if (folder.isEmpty())
+            return;
+        settle(); // a window just mapped may not have drawn yet
+        const auto image = pointer.capture ({0, 0, 1280, 900});
+        const auto file = juce::File (folder).getChildFile (format.getName() + name + ".png");
+        if (image.isValid() && file.getParentDirectory().createDirectory().wasOk() && file.deleteFile())
+            if (juce::FileOutputStream out (file); out.openedOk())
+                juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
     /** The plug-in's preset folder, under the temporary home the check runs with, holding a
         preset to replace ("existing") and a folder where a preset would go ("taken"), so that a
         save fails whoever runs the check: the administrator writes into a read-only folder. */
@@ -1217,6 +1246,7 @@ private:
                     opened = dispatchUntil ([&] { return window.menuShown(); });
                     break;
             }
+            saveScreen (pointer, juce::String ("PresetBar") + screenshotNameOf (opening));
             report.check (opened, what + " shown on the screen (" + juce::String (window.dialogsShown()) +
                                       " dialogs, " + juce::String (pointer.countPopupWindows() - window.windowsBefore) +
                                       " menus)");

@@ -166,46 +166,55 @@ void ScreenPointer::typeText (const juce::String& text, bool thenReturn)
         press (XK_Return);
 }
 
-juce::uint64 ScreenPointer::digestOf (juce::Rectangle<int> screenArea)
+juce::Image ScreenPointer::capture (juce::Rectangle<int> screenArea)
 {
     if (display == nullptr || screenArea.isEmpty())
-        return 0;
+        return {};
 
     auto* d = asDisplay (display);
     auto* image =
         XGetImage (d, DefaultRootWindow (d), screenArea.getX(), screenArea.getY(), (unsigned int) screenArea.getWidth(),
                    (unsigned int) screenArea.getHeight(), AllPlanes, ZPixmap);
     if (image == nullptr)
+        return {};
+
+    juce::Image pixels (juce::Image::RGB, screenArea.getWidth(), screenArea.getHeight(), false);
+    {
+        const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < screenArea.getHeight(); ++y)
+            for (int x = 0; x < screenArea.getWidth(); ++x)
+                out.setPixelColour (x, y, juce::Colour ((juce::uint32) (XGetPixel (image, x, y) | 0xff000000ul)));
+    }
+    XDestroyImage (image);
+    return pixels;
+}
+
+juce::uint64 ScreenPointer::digestOf (juce::Rectangle<int> screenArea)
+{
+    const auto image = capture (screenArea);
+    if (! image.isValid())
         return 0;
 
     // FNV-1a over the pixels.
     juce::uint64 digest = 1469598103934665603ull;
-    for (int y = 0; y < screenArea.getHeight(); ++y)
-        for (int x = 0; x < screenArea.getWidth(); ++x)
-            digest = (digest ^ (juce::uint64) XGetPixel (image, x, y)) * 1099511628211ull;
-    XDestroyImage (image);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            digest = (digest ^ (juce::uint64) image.getPixelAt (x, y).getARGB()) * 1099511628211ull;
     return digest;
 }
 
 float ScreenPointer::brightness (juce::Rectangle<int> screenArea)
 {
-    if (display == nullptr || screenArea.isEmpty())
-        return -1.0f;
-
-    auto* d = asDisplay (display);
-    auto* image =
-        XGetImage (d, DefaultRootWindow (d), screenArea.getX(), screenArea.getY(), (unsigned int) screenArea.getWidth(),
-                   (unsigned int) screenArea.getHeight(), AllPlanes, ZPixmap);
-    if (image == nullptr)
+    const auto image = capture (screenArea);
+    if (! image.isValid())
         return -1.0f;
 
     double sum = 0.0;
-    for (int y = 0; y < screenArea.getHeight(); ++y)
-        for (int x = 0; x < screenArea.getWidth(); ++x)
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
         {
-            const auto pixel = XGetPixel (image, x, y);
-            sum += (double) ((pixel >> 16) & 0xff) + (double) ((pixel >> 8) & 0xff) + (double) (pixel & 0xff);
+            const auto pixel = image.getPixelAt (x, y);
+            sum += (double) pixel.getRed() + (double) pixel.getGreen() + (double) pixel.getBlue();
         }
-    XDestroyImage (image);
-    return (float) (sum / (3.0 * 255.0 * screenArea.getWidth() * screenArea.getHeight()));
+    return (float) (sum / (3.0 * 255.0 * image.getWidth() * image.getHeight()));
 }

@@ -39,6 +39,10 @@ public:
         keyboard focus, then presses and releases Return when asked. */
     void typeText (const juce::String& text, bool thenReturn);
 
+    /** The pixels of a screen area as the screen shows them now; invalid when they cannot be
+        read. */
+    juce::Image capture (juce::Rectangle<int> screenArea);
+
     /** A digest of the pixels of a screen area: it changes when the drawing there changes. */
     juce::uint64 digestOf (juce::Rectangle<int> screenArea);
 
