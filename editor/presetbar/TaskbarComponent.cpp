@@ -11,6 +11,14 @@
 namespace
 {
 const juce::Identifier presetIndexProperty{"presetIndex"};
+
+// macOS's save panel always asks before it returns a file that exists. Elsewhere the bar asks
+// itself: JUCE's own dialog would ask in a window that outlives the bar.
+#if JUCE_MAC
+constexpr bool dialogAskedAboutItsName = true;
+#else
+constexpr bool dialogAskedAboutItsName = false;
+#endif
 } // namespace
 
 TaskbarComponent::TaskbarComponent (QLMorvaneBassBoosterAudioProcessor& p, juce::AudioProcessorValueTreeState& state,
@@ -281,14 +289,6 @@ void TaskbarComponent::saveToChosenFile (const juce::File& chosen)
 {
     if (chosen == juce::File())
         return;
-
-        // macOS's save panel always asks before it returns a file that exists. Elsewhere the bar asks
-        // itself: JUCE's own dialog would ask in a window that outlives the bar.
-#if JUCE_MAC
-    constexpr bool dialogAskedAboutItsName = true;
-#else
-    constexpr bool dialogAskedAboutItsName = false;
-#endif
 
     const auto target = presetManager->getPresetFileFor (chosen);
     if (target.existsAsFile() && ! (dialogAskedAboutItsName && target == chosen))
