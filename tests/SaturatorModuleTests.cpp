@@ -124,6 +124,134 @@ TEST (WarmthModule, SmallSignalFollowsTheFilterAndDriveFadesInAfterPrepare)
                  toDb (std::abs (warmthFilterFormula (1000.0, 48000.0))), 0.05);
 }
 
+// Below the join just short of |v| = 1 the shaper is its formula; through and past the singular
+// point it moves in small steps, so no sample can land on a spike however near to 1 it falls.
+TEST (WarmthModule, ShaperIsItsCurveBelowTheJoinAndContinuousThroughOne)
+{
+    const auto curve = [] (double v)
+    { return v + 0.9 * std::atanh (std::pow (v, 4.0)) + 0.01 * std::atanh (v * v * v); };
+    for (double v : {-0.98, -0.9, -0.5, -0.1, 0.0, 0.1, 0.5, 0.9, 0.98})
+        EXPECT_NEAR (WarmthModule::shape (v, 1.0f), curve (v), 1.0e-6) << v;
+
+    // A grid of 1e-4 that lands exactly on -1 and 1.
+    double previous = WarmthModule::shape (-3.0, 1.0f), largestStep = 0.0, where = 0.0;
+    for (int k = -29999; k <= 30000; ++k)
+    {
+        const double v = k / 10000.0;
+        const double y = WarmthModule::shape (v, 1.0f);
+        ASSERT_TRUE (std::isfinite (y)) << v;
+        if (std::abs (y - previous) > largestStep)
+        {
+            largestStep = std::abs (y - previous);
+            where = v;
+        }
+        previous = y;
+    }
+    EXPECT_LT (largestStep, 0.01) << "at v = " << where;
+}
+
+//==============================================================================
+/** A 50 Hz sine whose amplitude rises linearly over four seconds through Warmth at full mix,
+    either through the module alone or through the processor with only Warmth turned up. */
+struct WarmthRampCase
+{
+    const char* name;
+    float drive, inputGainDb, fromAmplitude, toAmplitude;
+    double rate;
+    bool throughProcessor;
+};
+
+std::vector<float> warmthRampOutput (const WarmthRampCase& c)
+{
+    const int length = (int) (4.0 * c.rate);
+    std::vector<float> ramp ((size_t) length);
+    for (int i = 0; i < length; ++i)
+    {
+        const double amplitude = c.fromAmplitude + (double) (c.toAmplitude - c.fromAmplitude) * i / (double) length;
+        ramp[(size_t) i] = (float) (amplitude * std::sin (2.0 * pi * 50.0 * i / c.rate));
+    }
+    const auto input = bufferFrom (ramp, 2);
+
+    if (c.throughProcessor)
+    {
+        auto processor = makePreparedProcessor (c.rate, 512);
+        setParameter (*processor, "warmthMix", 100.0f);
+        setParameter (*processor, "warmthDrive", c.drive);
+        setParameter (*processor, "warmthIn", c.inputGainDb);
+        return channelOf (processInBlocks (*processor, input, 512), 0);
+    }
+
+    WarmthModule module;
+    module.setMix (100.0f);
+    module.setDrive (c.drive);
+    module.setInputGainDb (c.inputGainDb);
+    prepareModule (module, c.rate, 512, 2);
+    return channelOf (runModule (module, input, 512), 0);
+}
+
+/** How far the highest sample of any period rises above the waveform's local top there: the
+    highest of all other samples of that period and of the periods either side. */
+double worstRiseAboveLocalTop (const std::vector<float>& y, int period)
+{
+    const size_t count = y.size() / (size_t) period;
+    std::vector<float> top (count), second (count);
+    for (size_t k = 0; k < count; ++k)
+    {
+        float first = 0.0f, next = 0.0f;
+        for (size_t i = k * (size_t) period; i < (k + 1) * (size_t) period; ++i)
+        {
+            const float v = std::abs (y[i]);
+            if (v > first)
+            {
+                next = first;
+                first = v;
+            }
+            else if (v > next)
+                next = v;
+        }
+        top[k] = first;
+        second[k] = next;
+    }
+
+    double worst = 0.0;
+    for (size_t k = 1; k + 1 < count; ++k)
+    {
+        const float localTop = std::max ({second[k], top[k - 1], top[k + 1]});
+        worst = std::max (worst, (double) top[k] / (double) localTop);
+    }
+    return worst;
+}
+
+class WarmthRamp : public ::testing::TestWithParam<WarmthRampCase>
+{
+};
+
+// A loud bass note crossing |v| = 1 used to give a one-sample spike whose height depended on how
+// near to 1 a sample fell: 2.91 against 2.02 beside it at the default drive, 8.33 at Drive 0
+// with In +24 dB.
+TEST_P (WarmthRamp, NoSampleStandsAboveTheWaveformsLocalTop)
+{
+    const auto& c = GetParam();
+    const auto output = warmthRampOutput (c);
+    float peak = 0.0f;
+    for (float v : output)
+        peak = std::max (peak, std::abs (v));
+
+    EXPECT_LE (worstRiseAboveLocalTop (output, (int) std::lround (c.rate / 50.0)), 1.1) << "peak " << peak;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    DrivesRatesAndPaths, WarmthRamp,
+    ::testing::Values (WarmthRampCase{"DefaultDriveModuleAt", 50.0f, 0.0f, 0.5f, 1.0f, 44100.0, false},
+                       WarmthRampCase{"DefaultDriveModuleAt", 50.0f, 0.0f, 0.5f, 1.0f, 48000.0, false},
+                       WarmthRampCase{"DefaultDriveModuleAt", 50.0f, 0.0f, 0.5f, 1.0f, 96000.0, false},
+                       WarmthRampCase{"DefaultDriveProcessorAt", 50.0f, 0.0f, 0.5f, 1.0f, 48000.0, true},
+                       WarmthRampCase{"DriveZeroIn24dBModuleAt", 0.0f, 24.0f, 0.1f, 0.4f, 44100.0, false},
+                       WarmthRampCase{"DriveZeroIn24dBModuleAt", 0.0f, 24.0f, 0.1f, 0.4f, 48000.0, false},
+                       WarmthRampCase{"DriveZeroIn24dBModuleAt", 0.0f, 24.0f, 0.1f, 0.4f, 96000.0, false},
+                       WarmthRampCase{"DriveZeroIn24dBProcessorAt", 0.0f, 24.0f, 0.1f, 0.4f, 48000.0, true}),
+    [] (const auto& caseInfo) { return caseInfo.param.name + test_names::rate (caseInfo.param.rate); });
+
 /** A sine through a saturator at full mix; at fs / 96 harmonics that alias fold onto harmonics of
     the same parity. */
 template <typename Module>

@@ -76,11 +76,26 @@ double WarmthModule::guardedAtanh (double x) noexcept
     return std::copysign (0.5 * std::log ((magnitude + 1.0) / (magnitude - 1.0 + 1.0e-300)), x);
 }
 
+namespace
+{
+// The shaper's atanh terms grow without bound as |v| nears 1, so a driven signal crossing it gave
+// a one-sample spike as high as the nearest sample happened to fall. Each term is held at the
+// value it reaches at |v| = 0.99 until, past 1, the guarded form falls back below it.
+const double shaperJoin = 0.99;
+const double evenTermLimit = std::atanh (std::pow (shaperJoin, 4.0));
+const double oddTermLimit = std::atanh (std::pow (shaperJoin, 3.0));
+
+double heldAtanh (double x, double limit) noexcept
+{
+    return std::copysign (std::min (std::abs (WarmthModule::guardedAtanh (x)), limit), x);
+}
+} // namespace
+
 float WarmthModule::shape (double v, float g) noexcept
 {
     // Powers in double stay finite for any float input; guardedAtanh takes care of the rest.
     const double v3 = v * v * v;
-    const double y = (v + 0.9 * guardedAtanh (v3 * v) + 0.01 * guardedAtanh (v3)) / (double) g;
+    const double y = (v + 0.9 * heldAtanh (v3 * v, evenTermLimit) + 0.01 * heldAtanh (v3, oddTermLimit)) / (double) g;
     return (float) y;
 }
 

@@ -66,7 +66,9 @@ public:
         return gainFromDb (drivePercent * 24.0f / 100.0f - 6.0f);
     }
 
-    /** One sample of the shaper on the filtered, driven value v at drive gain g. */
+    /** One sample of the shaper on the filtered, driven value v at drive gain g. Its atanh terms
+        are held at their value at |v| = 0.99 through the singular point at |v| = 1, so the curve
+        is continuous and bounded there. */
     static float shape (double v, float g) noexcept;
 
     double sampleRate = 44100.0;
