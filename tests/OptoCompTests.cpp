@@ -118,13 +118,91 @@ INSTANTIATE_TEST_SUITE_P (ProgrammesAndRates, OptoCompRelease,
                                      test_names::rate (caseInfo.param.sampleRate);
                           });
 
+// 60 + 4940 x max(|l|, |r|) / (|l + r| / 2) ms, the ratio held at 2, what one silent channel
+// gives: channels of opposite sign would otherwise stretch the release without end.
 TEST (OptoComp, ReleaseTimeFollowsTheChannelBalance)
 {
-    EXPECT_DOUBLE_EQ (OptoCompModule::releaseTimeMs (0.3, 0.3), 5000.0);
-    EXPECT_DOUBLE_EQ (OptoCompModule::releaseTimeMs (0.3, 0.0), 9940.0);
-    EXPECT_DOUBLE_EQ (OptoCompModule::releaseTimeMs (0.0, 0.0), 5000.0);  // both silent: alike, not 0 / 0
-    EXPECT_TRUE (std::isinf (OptoCompModule::releaseTimeMs (0.3, -0.3))); // opposite phase: holds
+    // Both silent (as right after a reset) count as alike, not as 0 / 0.
+    const struct
+    {
+        double left, right, expectedMs;
+    } cases[] = {
+        {0.3, 0.3, 5000.0},   {0.3, 0.0, 9940.0},  {0.0, 0.3, 9940.0},    {0.0, 0.0, 5000.0},  {0.3, 0.1, 7470.0},
+        {-0.1, -0.3, 7470.0}, {0.3, -0.1, 9940.0}, {0.3, -0.285, 9940.0}, {0.3, -0.3, 9940.0}, {-0.3, 0.3, 9940.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ (OptoCompModule::releaseTimeMs (c.left, c.right), c.expectedMs) << c.left << ", " << c.right;
 }
+
+//==============================================================================
+/** One second of a 0 dBFS 100 Hz tone on both channels, then twelve seconds of the same tone at
+    -60 dBFS with the right channel at rightGain times the left, through Opto Comp at Peak 100 and
+    full mix: the module alone or the processor with only Opto Comp turned up. */
+struct QuietTailCase
+{
+    const char* name;
+    float rightGain;
+    double rate;
+    bool throughProcessor;
+};
+
+/** Level in dB of the left output's 100 Hz tone over the last tenth of a second. */
+double levelAtTheEndOfTheTail (const QuietTailCase& c, float rightGain)
+{
+    const int loud = (int) c.rate, tail = (int) (12.0 * c.rate);
+    auto left = sine (100.0, c.rate, loud + tail, 1.0f);
+    auto right = left;
+    for (int i = loud; i < loud + tail; ++i)
+    {
+        left[(size_t) i] *= 0.001f;
+        right[(size_t) i] = left[(size_t) i] * rightGain;
+    }
+    const auto input = stereoFrom (left, right);
+
+    juce::AudioBuffer<float> output;
+    if (c.throughProcessor)
+    {
+        auto processor = makePreparedProcessor (c.rate, 512);
+        setParameter (*processor, "optoCompMix", 100.0f);
+        setParameter (*processor, "optoCompPeak", 100.0f);
+        output = processInBlocks (*processor, input, 512);
+    }
+    else
+    {
+        OptoCompModule module;
+        configure (module, 100.0f);
+        prepareModule (module, c.rate, 512, 2);
+        output = runModule (module, input, 512);
+    }
+    const int window = (int) (0.1 * c.rate);
+    return toDb (amplitudeAt (channelOf (output, 0, output.getNumSamples() - window), 100.0, c.rate));
+}
+
+class OptoCompQuietTail : public ::testing::TestWithParam<QuietTailCase>
+{
+};
+
+// A polarity-flipped channel or a wide reverb tail after a loud passage used to hold the gain
+// reduction: 28 dB down for the whole tail, where the same tail on both channels recovered
+// within about 6 s.
+TEST_P (OptoCompQuietTail, OppositePhaseTailRecoversLikeTheMonoTail)
+{
+    const auto& c = GetParam();
+    const double mono = levelAtTheEndOfTheTail (c, 1.0f);
+    const double opposite = levelAtTheEndOfTheTail (c, c.rightGain);
+    EXPECT_NEAR (mono, -60.0, 0.5);
+    EXPECT_NEAR (opposite, mono, 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (TailsRatesAndPaths, OptoCompQuietTail,
+                          ::testing::Values (QuietTailCase{"OppositeModuleAt", -1.0f, 44100.0, false},
+                                             QuietTailCase{"OppositeModuleAt", -1.0f, 48000.0, false},
+                                             QuietTailCase{"OppositeModuleAt", -1.0f, 96000.0, false},
+                                             QuietTailCase{"NearlyOppositeModuleAt", -0.95f, 48000.0, false},
+                                             QuietTailCase{"OppositeProcessorAt", -1.0f, 48000.0, true},
+                                             QuietTailCase{"NearlyOppositeProcessorAt", -0.95f, 48000.0, true}),
+                          [] (const auto& caseInfo)
+                          { return caseInfo.param.name + test_names::rate (caseInfo.param.rate); });
 
 // The attack is fixed at 441 samples to cover 99 % of a step, at every rate.
 TEST (OptoComp, AttackCoversNinetyNinePercentIn441Samples)

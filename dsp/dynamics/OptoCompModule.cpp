@@ -75,12 +75,15 @@ double OptoCompModule::releaseTimeMs (double left, double right) noexcept
     const double larger = juce::jmax (std::abs (left), std::abs (right));
     const double mean = std::abs (left + right) * 0.5;
 
-    // Both silent (as right after a reset) counts as equal channels rather than 0 / 0.
+    // Channels of opposite sign would stretch the release without end (R = -L never lets go), so
+    // the spread is held at 2, what one silent channel gives. Both silent (as right after a reset)
+    // counts as equal channels rather than 0 / 0.
+    constexpr double largestSpread = 2.0;
     double spread = 1.0;
     if (mean > 0.0)
-        spread = larger / mean;
+        spread = juce::jmin (larger / mean, largestSpread);
     else if (larger > 0.0)
-        spread = std::numeric_limits<double>::infinity();
+        spread = largestSpread;
 
     return 60.0 + 4940.0 * spread;
 }

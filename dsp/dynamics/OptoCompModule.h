@@ -52,7 +52,8 @@ public:
     void process (juce::AudioBuffer<float>& buffer);
 
     /** Release time in ms from the previous sample's two scaled detector inputs: 5 s for equal
-        channels, longer the more they differ, unbounded for channels in opposite phase. */
+        channels, longer the more they differ, up to 9.94 s for one silent channel or channels of
+        opposite sign. */
     static double releaseTimeMs (double previousLeft, double previousRight) noexcept;
 
     double sampleRate = 48000.0;
