@@ -361,6 +361,20 @@ INSTANTIATE_TEST_SUITE_P (Amplitudes, EnhanceHugeInput, ::testing::Values (1.0e3
 //==============================================================================
 // Balance
 
+/** Balance's level factor in double precision: 10^(p / 20) up to |p| = 1, where it is 1.122018
+    with slope 0.129177 and 0.891251 with slope 0.102609. Beyond, it approaches 10^(2 / 20) =
+    1.258925 as 1.258925 - d / (1 + s u / d) (d = 0.136907) and 10^(-2 / 20) = 0.794328 as
+    0.794328 + d / (1 + s u / d) (d = 0.096923), with u the distance past the join and s the
+    slope there. */
+double balanceLevelFactorReference (double p)
+{
+    if (p > 1.0)
+        return 1.258925 - 0.136907 / (1.0 + 0.129177 / 0.136907 * (p - 1.0));
+    if (p < -1.0)
+        return 0.794328 + 0.096923 / (1.0 - 0.102609 / 0.096923 * (p + 1.0));
+    return std::pow (10.0, p / 20.0);
+}
+
 struct BalanceCase
 {
     double sampleRate;
@@ -464,7 +478,7 @@ TEST (Balance, ScalesEachSampleByTheLevelOfTheLargerInput)
     for (int i = 0; i < (int) pairs.size(); ++i)
     {
         const auto [u0, u1] = pairs[(size_t) i];
-        const double factor = std::pow (10.0, std::max (u0, u1) / 20.0);
+        const double factor = balanceLevelFactorReference (std::max (u0, u1));
         EXPECT_NEAR (output.getSample (0, i), u0 * factor, 1.0e-5 * std::abs (u0 * factor)) << i;
         EXPECT_NEAR (output.getSample (1, i), u1 * factor, 1.0e-5 * std::abs (u1 * factor)) << i;
     }
@@ -473,7 +487,8 @@ TEST (Balance, ScalesEachSampleByTheLevelOfTheLargerInput)
 
 TEST (Balance, LevelFactorStaysFiniteForLargeSamples)
 {
-    // Above a sample of about 770 the factor alone no longer fits a float.
+    // The largest samples, raised by the shelves, the factor and the output gain, would pass
+    // float's range.
     const juce::ScopedNoDenormals noDenormals; // as on the audio thread: a factor near 0 flushes
     for (const float level : {700.0f, 800.0f, 5000.0f, 1.0e10f, 3.0e38f})
     {
@@ -490,10 +505,167 @@ TEST (Balance, LevelFactorStaysFiniteForLargeSamples)
         EXPECT_GT (std::abs (output.getSample (0, 12)), 0.0f) << level;
     }
 
-    EXPECT_NEAR (BalanceModule::applyLevelFactor (BalanceModule::levelFactor (500.0), 500.0), 500.0 * 1.0e25, 1.0e22);
-    EXPECT_EQ (BalanceModule::applyLevelFactor (BalanceModule::levelFactor (800.0), 800.0),
+    EXPECT_NEAR (BalanceModule::applyLevelFactor (BalanceModule::levelFactor (500.0), 500.0), 500.0 * 1.258635,
+                 500.0 * 1.0e-6);
+    EXPECT_EQ (BalanceModule::applyLevelFactor (BalanceModule::levelFactor (3.0e38), 3.0e38 * 3.16),
                (float) BalanceModule::levelLimit);
 }
+
+struct LevelFactorPoint
+{
+    const char* name;
+    double p;
+    double lowest, highest; // the factor's range at p
+};
+
+class BalanceLevelFactor : public ::testing::TestWithParam<LevelFactorPoint>
+{
+};
+
+// Within full scale the factor is the exponential itself; however loud the sample, it stays
+// within 2 dB of unity.
+TEST_P (BalanceLevelFactor, LiesInItsRange)
+{
+    const auto& point = GetParam();
+    const double factor = BalanceModule::levelFactor (point.p);
+    EXPECT_GE (factor, point.lowest);
+    EXPECT_LE (factor, point.highest);
+}
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P (
+    Points, BalanceLevelFactor,
+    ::testing::Values (LevelFactorPoint{"Silence", 0.0, 1.0, 1.0},
+                       LevelFactorPoint{"PlusTenth", 0.1, 1.011579 - 1.0e-6, 1.011579 + 1.0e-6},
+                       LevelFactorPoint{"PlusHalf", 0.5, 1.059254 - 1.0e-6, 1.059254 + 1.0e-6},
+                       LevelFactorPoint{"MinusQuarter", -0.25, 0.971628 - 1.0e-6, 0.971628 + 1.0e-6},
+                       LevelFactorPoint{"MinusSixTenths", -0.6, 0.933254 - 1.0e-6, 0.933254 + 1.0e-6},
+                       LevelFactorPoint{"FullScale", 1.0, 1.122018 - 1.0e-6, 1.122018 + 1.0e-6},
+                       LevelFactorPoint{"MinusFullScale", -1.0, 0.891251 - 1.0e-6, 0.891251 + 1.0e-6},
+                       LevelFactorPoint{"Plus10", 10.0, 1.122018, 1.259},
+                       LevelFactorPoint{"Minus10", -10.0, 0.794, 0.891251},
+                       LevelFactorPoint{"Plus1e4", 1.0e4, 1.122018, 1.259},
+                       LevelFactorPoint{"Minus1e4", -1.0e4, 0.794, 0.891251},
+                       LevelFactorPoint{"PlusInfinity", infinity, 1.122018, 1.259},
+                       LevelFactorPoint{"MinusInfinity", -infinity, 0.794, 0.891251},
+                       LevelFactorPoint{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 1.0, 1.0}),
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+TEST (BalanceLevelFactorCurve, JoinsTheExponentialInValueAndSlope)
+{
+    // Slopes from either side by second-order one-sided differences, exact for a parabola: the
+    // step is small next to how fast either curve bends.
+    const auto slopeAbove = [] (double p, double h)
+    {
+        return (-3.0 * BalanceModule::levelFactor (p) + 4.0 * BalanceModule::levelFactor (p + h) -
+                BalanceModule::levelFactor (p + 2 * h)) /
+               (2.0 * h);
+    };
+
+    struct Join
+    {
+        double p, value, slope;
+    };
+    for (const auto& join : {Join{1.0, 1.122018, 0.129177}, Join{-1.0, 0.891251, 0.102609}})
+    {
+        const double outside = join.p > 0.0 ? 2.0 : -2.0;
+        EXPECT_NEAR (BalanceModule::levelFactor (std::nextafter (join.p, outside)), join.value, 1.0e-6) << join.p;
+        EXPECT_NEAR (BalanceModule::levelFactor (std::nextafter (join.p, 0.0)), join.value, 1.0e-6) << join.p;
+        for (const double h : {1.0e-3, 1.0e-4})
+        {
+            EXPECT_NEAR (slopeAbove (join.p, h), join.slope, 1.0e-6) << join.p << " " << h;
+            EXPECT_NEAR (slopeAbove (join.p, -h), join.slope, 1.0e-6) << join.p << " " << h;
+        }
+    }
+}
+
+TEST (BalanceLevelFactorCurve, RisesTowardsItsBoundsBeyondFullScale)
+{
+    // On the closed form, rising through the whole range of doubles.
+    const std::vector<double> ascending{-infinity, -1.0e300, -1.0e4, -10.0, -3.0,  -1.5,    -1.0,
+                                        1.0,       1.5,      3.0,    10.0,  1.0e4, 1.0e300, infinity};
+    double previous = 0.794;
+    for (const double p : ascending)
+    {
+        const double factor = BalanceModule::levelFactor (p);
+        EXPECT_GE (factor, previous) << p;
+        EXPECT_NEAR (factor, balanceLevelFactorReference (p), 2.0e-6) << p;
+        previous = factor;
+    }
+    EXPECT_NEAR (BalanceModule::levelFactor (10.0), 1.244502, 1.0e-6);
+    EXPECT_NEAR (BalanceModule::levelFactor (-10.0), 0.803534, 1.0e-6);
+    EXPECT_NEAR (BalanceModule::levelFactor (1.0e4), 1.258911, 1.0e-6);
+    EXPECT_NEAR (BalanceModule::levelFactor (-1.0e4), 0.794337, 1.0e-6);
+
+    // Densely, no step falls, nor rises faster than the steepest slope (0.129 at full scale).
+    for (double p = -40.0; p < 40.0; p += 0.001)
+    {
+        const double step = BalanceModule::levelFactor (p + 0.001) - BalanceModule::levelFactor (p);
+        ASSERT_GE (step, 0.0) << p;
+        ASSERT_LE (step, 0.1292 * 0.001) << p;
+    }
+}
+
+/** The processor's output for an 82.4 Hz sine peaking at 0.7 (-3 dBFS), with Balance alone on at
+    mix 100 and tilt 0 (its shelves then pass the signal unchanged), after the given gains. */
+juce::AudioBuffer<float> balanceOnASine (float inputDb, float balanceInDb)
+{
+    auto processor = makePreparedProcessor (48000.0, 512);
+    setParameter (*processor, "balanceMix", 100.0f);
+    setParameter (*processor, "input", inputDb);
+    setParameter (*processor, "balanceIn", balanceInDb);
+    return processInBlocks (*processor, bufferFrom (sine (82.4, 48000.0, 4 * 48000, 0.7f), 2), 512);
+}
+
+TEST (BalanceInTheProcessor, KeepsTheSinesSteadyPeaksAtUnityGain)
+{
+    // The factor raises the positive half (by up to 1 dB at its crest) and lowers the negative
+    // half; the processor's DC blocker then removes the offset that leaves.
+    const auto output = balanceOnASine (0.0f, 0.0f);
+    const int start = 3 * 48000, length = 48000;
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto range = output.findMinMax (c, start, length);
+        EXPECT_NEAR (range.getEnd(), 0.72935f, 5.0e-5f) << c;
+        EXPECT_NEAR (range.getStart(), -0.67310f, 5.0e-5f) << c;
+    }
+}
+
+struct GainsAheadCase
+{
+    float inputDb, balanceInDb;
+};
+
+class BalanceAfterGain : public ::testing::TestWithParam<GainsAheadCase>
+{
+};
+
+// Gain ahead of Balance raises its output by that gain and at most 2 dB more, where the
+// exponential factor multiplied it without bound (1.07e11 at +24 dB twice).
+TEST_P (BalanceAfterGain, RaisesTheSineByTheGainAndAtMostTwoDecibels)
+{
+    const auto [inputDb, balanceInDb] = GetParam();
+    const auto output = balanceOnASine (inputDb, balanceInDb);
+    const double gained = 0.7 * std::pow (10.0, (inputDb + balanceInDb) / 20.0);
+    for (int c = 0; c < 2; ++c)
+    {
+        const float peak = output.getMagnitude (c, 0, output.getNumSamples());
+        EXPECT_LE (peak, gained * 1.259) << c;
+        EXPECT_LE (peak, 250.0f) << c;
+        EXPECT_GE (peak, gained) << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Gains, BalanceAfterGain,
+                          ::testing::Values (GainsAheadCase{24.0f, 24.0f}, GainsAheadCase{24.0f, 0.0f},
+                                             GainsAheadCase{0.0f, 24.0f}, GainsAheadCase{12.0f, 6.0f}),
+                          [] (const auto& caseInfo)
+                          {
+                              const auto& c = caseInfo.param;
+                              return "Input" + test_names::number (c.inputDb) + "dBBalanceIn" +
+                                     test_names::number (c.balanceInDb) + "dB";
+                          });
 
 //==============================================================================
 // Tone

@@ -26,14 +26,40 @@ public:
         the pivot differs from the last design. */
     void updateFilters() noexcept;
 
-    /** The level factor 10^(p / 20) for the larger input sample p. p is bounded so the factor
-        stays finite in double (it would pass float's range above p = 770). */
+    /** The level factor for the larger input sample p: 10^(p / 20) for |p| <= 1, so a full-scale
+        positive sample raises that instant by about 1 dB and a full-scale negative one lowers it
+        by about 1 dB. Beyond, the exponential would multiply a loud or amplified signal without
+        bound, so each side approaches a bound b instead: above 1, b - d / (1 + s (p - 1) / d) with
+        s the exponential's slope at 1 and d the distance from its value there to b, and the mirror
+        of that below -1. It meets the exponential in value and slope, keeps rising and costs one
+        division where an exponential approach would cost a library call. The bounds, +2 and -2 dB,
+        lie 1 dB beyond the values at full scale, so a louder sample still moves further; a NaN
+        gives 1.
+    */
     static double levelFactor (double p) noexcept
     {
-        // exp of the scaled level is 10^(p / 20) and cheaper than pow, once per sample.
-        constexpr double ln10Over20 = 0.11512925464970228;
-        return std::exp (juce::jmin (p, 600.0) * ln10Over20);
+        if (p >= -1.0 && p <= 1.0)
+            return std::exp (p * ln10Over20); // 10^(p / 20), cheaper than pow
+
+        if (p > 1.0)
+            return upperBound - upperReach / (1.0 + (p - 1.0) * upperRate);
+
+        if (p < -1.0)
+            return lowerBound + lowerReach / (1.0 - (p + 1.0) * lowerRate);
+
+        return 1.0;
     }
+
+    static constexpr double ln10Over20 = 0.11512925464970228;
+    static constexpr double valueAtPlusOne = 1.1220184543019633;  // 10^(1 / 20)
+    static constexpr double valueAtMinusOne = 0.8912509381337456; // 10^(-1 / 20)
+    static constexpr double upperBound = 1.2589254117941673;      // 10^(2 / 20)
+    static constexpr double lowerBound = 0.7943282347242815;      // 10^(-2 / 20)
+    static constexpr double upperReach = upperBound - valueAtPlusOne;
+    static constexpr double lowerReach = valueAtMinusOne - lowerBound;
+    // The exponential's slope at the join (its value times ln 10 / 20) over the reach to the bound.
+    static constexpr double upperRate = valueAtPlusOne * ln10Over20 / upperReach;
+    static constexpr double lowerRate = valueAtMinusOne * ln10Over20 / lowerReach;
 
     /** The factor applied to a filtered sample: exact wherever the result is an ordinary level,
         bounded so that it and any gain after it stay finite in float. */
