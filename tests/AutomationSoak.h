@@ -157,8 +157,12 @@ Result run (const Case& soakCase, AroundBlock&& aroundBlock)
                 if (suspended)
                 {
                     ++result.silentBlocks;
-                    while (processor.isSuspended())
+                    for (bool waiting = true; waiting;)
+                    {
                         std::this_thread::sleep_for (std::chrono::microseconds (200));
+                        const juce::ScopedLock callbackLock (processor.getCallbackLock());
+                        waiting = processor.isSuspended();
+                    }
                 }
 
                 for (int c = 0; c < 2; ++c)
