@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "editor/lookandfeel/EditorFonts.h"
+#include "editor/presetbar/TaskbarComponent.h"
 #include "processor/PluginProcessor.h"
 #include "state/ResourceFolder.h"
 
@@ -33,6 +34,13 @@ QLMorvaneBassBoosterAudioProcessorEditor::QLMorvaneBassBoosterAudioProcessorEdit
 
 QLMorvaneBassBoosterAudioProcessorEditor::~QLMorvaneBassBoosterAudioProcessorEditor()
 {
+    // First, while every member still exists: closing a file dialog may run the message loop
+    // (JUCE's Windows chooser waits for its thread and dispatches meanwhile), and neither the
+    // timer nor the host's window messages may then reach controls and views already destroyed.
+    stopTimer();
+    if (taskbar != nullptr)
+        taskbar->closeDialogsAndMenus();
+
     // MIDI learn may hold a callback into this editor.
     audioProcessor.midiLearnManager.onStateChanged = nullptr;
     endMidiLearnOnClose();

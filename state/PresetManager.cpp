@@ -4,6 +4,10 @@
 #include "SafeXml.h"
 #include "processor/PluginProcessor.h"
 
+#if ! JUCE_WINDOWS
+#include <unistd.h>
+#endif
+
 namespace
 {
 const juce::Identifier presetNameProperty{"presetName"};
@@ -33,6 +37,27 @@ std::optional<juce::String> readCappedText (const juce::File& file)
         return {};
 
     return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+}
+
+/** True when the folder takes a file of this name: names are limited in bytes (UTF-16 units on
+    Windows), whatever room the path still has. */
+bool nameFitsItsFolder (const juce::File& file)
+{
+    const auto name = file.getFileName();
+#if JUCE_WINDOWS
+    return (name.toUTF16().sizeInBytes() / 2) - 1 <= 255;
+#else
+    const auto limit = pathconf (file.getParentDirectory().getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    return name.getNumBytesAsUTF8() <= (size_t) (limit > 0 ? limit : 255);
+#endif
+}
+
+/** A temporary file beside target, hidden, short whatever target's name, and without the preset
+    extension, so one left by a crash is never taken for a preset. */
+juce::File temporaryFileBeside (const juce::File& target)
+{
+    return target.getParentDirectory().getNonexistentChildFile (
+        ".save-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()), ".tmp", false);
 }
 } // namespace
 
@@ -247,6 +272,14 @@ PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& fil
     const auto folder = target.getParentDirectory();
     if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
         return SaveResult::folderNotMade;
+    if (! nameFitsItsFolder (target))
+        return SaveResult::nameTooLong;
+
+    // JUCE's replacing move falls back to deleting the old file and copying: what a failed move
+    // left is told from the old file's bytes.
+    juce::MemoryBlock oldBytes;
+    if (existed && ! target.loadFileAsData (oldBytes))
+        return SaveResult::notReplaced; // left alone: what a failed move did to it could not be told
 
     auto state = processor.parameters.copyState();
     state.removeChild (state.getChildWithName (midiMappingsType), nullptr);
@@ -255,9 +288,9 @@ PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& fil
     if (xml == nullptr)
         return SaveResult::failed;
 
-    // Written beside the target and moved into its place, so an existing preset is replaced whole
-    // or not at all; the temporary file goes with this object whatever happens.
-    const juce::TemporaryFile temporary (target);
+    // Written beside the target and moved into its place, so an existing preset is replaced whole;
+    // the temporary file goes with this object whatever happens.
+    const juce::TemporaryFile temporary (target, temporaryFileBeside (target));
     {
         juce::FileOutputStream out (temporary.getFile());
         if (! out.openedOk())
@@ -268,13 +301,23 @@ PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& fil
             return SaveResult::notWritable;
     }
     if (! temporary.overwriteTargetFileWithTemporary())
-        return SaveResult::notReplaced;
+        return whyNotMoved (target, existed ? &oldBytes : nullptr);
 
     storePresetName (target.getFileNameWithoutExtension());
     currentPresetIndex = -1;
     storePresetIndex (-1);
     setPresetFolderFromFile (target);
     return existed ? SaveResult::overwritten : SaveResult::written;
+}
+
+PresetManager::SaveResult PresetManager::whyNotMoved (const juce::File& target, const juce::MemoryBlock* oldBytes)
+{
+    if (oldBytes == nullptr)
+        return SaveResult::notWritable;
+
+    juce::MemoryBlock now;
+    const bool unchanged = target.existsAsFile() && target.loadFileAsData (now) && now == *oldBytes;
+    return unchanged ? SaveResult::notReplaced : SaveResult::oldPresetLost;
 }
 
 juce::String PresetManager::describeFailure (SaveResult result, const juce::File& target)
@@ -284,13 +327,18 @@ juce::String PresetManager::describeFailure (SaveResult result, const juce::File
     const juce::String notSaved ("The preset could not be saved: ");
     switch (result)
     {
-        case SaveResult::targetIsFolder: return notSaved + "there is a folder called " + name + " in " + folder + ".";
+        case SaveResult::targetIsFolder:
+            // The folder as it is on disk: "Bass.mozr", not the preset's "Bass".
+            return notSaved + "there is a folder called \"" + target.getFileName() + "\" in " + folder + ".";
         case SaveResult::folderNotMade: return notSaved + "the folder " + folder + " could not be made.";
+        case SaveResult::nameTooLong: return notSaved + "the name is too long for the folder " + folder + ".";
         case SaveResult::notWritable:
             return notSaved + "nothing can be written in the folder " + folder +
                    ". It may be read-only or no longer there, or the disk may be full.";
         case SaveResult::notReplaced:
             return notSaved + "the preset " + name + " already there could not be replaced. It is unchanged.";
+        case SaveResult::oldPresetLost:
+            return notSaved + "the preset " + name + " already there could not be replaced and is no longer as it was.";
         case SaveResult::failed: return notSaved + "its settings could not be put into a file.";
         case SaveResult::written:
         case SaveResult::overwritten:
@@ -318,6 +366,26 @@ void PresetManager::setCurrentPreset (int index)
     {
         currentPresetName = "Default";
     }
+}
+
+void PresetManager::setCurrentPresetFromState()
+{
+    int index = -1;
+    {
+        const juce::ScopedLock treeLock (processor.stateTreeLock);
+        const auto& state = processor.parameters.state;
+        if (state.hasProperty (presetNameProperty))
+            currentPresetName = state.getProperty (presetNameProperty).toString();
+        index = (int) state.getProperty (presetIndexProperty, -1);
+    }
+    setCurrentPreset (index);
+}
+
+juce::File PresetManager::getSaveDialogStart() const
+{
+    // A restored name may hold path separators, which would lead out of the folder.
+    const auto name = currentPresetName.removeCharacters ("/\\").trim();
+    return name.isEmpty() ? presetFolder : presetFolder.getChildFile (name + presetExtension);
 }
 
 void PresetManager::storePresetName (const juce::String& name)

@@ -21,8 +21,8 @@ struct PresetEntry
 class PresetManager
 {
 public:
-    /** Outcome of a save. Whatever goes wrong, nothing that was on disk before is changed and no
-        temporary file is left. */
+    /** Outcome of a save. Whatever goes wrong no temporary file is left, and nothing that was on
+        disk before is changed unless the result says so (oldPresetLost). */
     enum class SaveResult
     {
         written,        // a new file was written
@@ -30,8 +30,10 @@ public:
         alreadyExists,  // the file exists and replacing it was not asked for: nothing written
         targetIsFolder, // a folder has the preset file's name
         folderNotMade,  // the preset's folder is missing and cannot be made
+        nameTooLong,    // the file's name is longer than its folder takes
         notWritable,    // no file could be written in the folder (read-only, full, gone)
-        notReplaced,    // the written file could not take the place of the existing one
+        notReplaced,    // the written file could not take the place of the existing one, which is unchanged
+        oldPresetLost,  // the same, and the existing one is gone or no longer as it was
         failed          // the settings could not be put into a file
     };
 
@@ -44,6 +46,10 @@ public:
     /** Why a save into target failed, in the words the musician reads; empty for a save that
         wrote the file or was not asked to replace one. */
     static juce::String describeFailure (SaveResult result, const juce::File& target);
+
+    /** What a failed move of the written file into target's place left: the old preset as it was
+        (oldBytes, null when there was none), or gone or changed. */
+    static SaveResult whyNotMoved (const juce::File& target, const juce::MemoryBlock* oldBytes);
 
     /** documentsFolder is where the user preset folder is made; empty means the user's documents
         folder. */
@@ -76,13 +82,22 @@ public:
 
     /** Writes the whole parameter state, without MIDI mappings, to getPresetFileFor (file),
         making its folder when it is missing. An existing file is replaced only when
-        replaceExisting is true, and then whole or not at all: the text goes to a temporary file
-        beside it first. */
+        replaceExisting is true: the text goes to a temporary file beside it first, under a short
+        hidden name of its own, so any name the folder takes can be saved and neither the Load
+        dialog nor a preset list ever shows a temporary file. */
     SaveResult savePresetToFile (const juce::File& file, bool replaceExisting = false);
 
-    /** Current name and index from an index, as the preset bar does when it is built; writes no
-        state property. */
+    /** Current name and index from an index; writes no state property. */
     void setCurrentPreset (int index);
+
+    /** Current name and index from the state's "presetName" and "presetIndex", read together, as
+        the preset bar does when it is built: a host restore between two reads would otherwise
+        pair one state's name with another's index. */
+    void setCurrentPresetFromState();
+
+    /** Where the Save dialog starts: the current preset's file in the preset folder, so the
+        dialog proposes the preset shown; the folder itself when the name gives no file name. */
+    juce::File getSaveDialogStart() const;
 
     /** True for a root element "PARAMETERS" or "PARAMS", in any letter case. */
     bool isPresetXml (const juce::XmlElement& element) const;

@@ -257,7 +257,8 @@ enum class SaveInto
     existingWithoutConsent,
     folderUnderARegularFile,
     folderOfThePresetsName,
-    nameTooLongForATemporaryFile,
+    longestNameTheFolderTakes,
+    nameTooLongForTheFolder,
     readOnlyFolder
 };
 
@@ -318,17 +319,19 @@ TEST_P (PresetSaves, FailuresSayWhyAndChangeNothingOnDisk)
         }
         case SaveInto::folderOfThePresetsName:
             ASSERT_TRUE (folder.getChildFile ("Fresh.mozr").createDirectory());
-            reasonNames = "\"Fresh\"";
+            reasonNames = "there is a folder called \"Fresh.mozr\" in";
             break;
-        case SaveInto::nameTooLongForATemporaryFile:
-        {
-            // The longest name a file may have: the temporary file beside it, named after it with
-            // more letters, cannot be made, even by the administrator.
+        case SaveInto::longestNameTheFolderTakes:
+            // 255 bytes, the most a name may have here: a temporary file named after it with more
+            // letters could not be made, so the preset could not be saved.
             chosen = folder.getChildFile (juce::String::repeatedString ("b", 250) + ".mozr");
-            ASSERT_TRUE (chosen.appendText (oldBytes)); // written in place: a replacement would need one
+            ASSERT_TRUE (chosen.appendText (oldBytes));
             replace = true;
             break;
-        }
+        case SaveInto::nameTooLongForTheFolder:
+            chosen = folder.getChildFile (juce::String::repeatedString ("b", 251));
+            reasonNames = "the name is too long for the folder \"" + folder.getFullPathName() + "\".";
+            break;
         case SaveInto::readOnlyFolder:
             if (geteuid() == 0)
                 GTEST_SKIP() << "the administrator writes into a read-only folder; the long name covers the same path";
@@ -384,10 +387,122 @@ INSTANTIATE_TEST_SUITE_P (
                        SaveCase{"ExistingWithoutConsent", SaveInto::existingWithoutConsent, Result::alreadyExists},
                        SaveCase{"FolderUnderARegularFile", SaveInto::folderUnderARegularFile, Result::folderNotMade},
                        SaveCase{"FolderOfThePresetsName", SaveInto::folderOfThePresetsName, Result::targetIsFolder},
-                       SaveCase{"NameTooLongForATemporaryFile", SaveInto::nameTooLongForATemporaryFile,
-                                Result::notWritable},
+                       SaveCase{"LongestNameTheFolderTakes", SaveInto::longestNameTheFolderTakes, Result::overwritten},
+                       SaveCase{"NameTooLongForTheFolder", SaveInto::nameTooLongForTheFolder, Result::nameTooLong},
                        SaveCase{"ReadOnlyFolder", SaveInto::readOnlyFolder, Result::notWritable}),
     [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+namespace
+{
+enum class AfterTheMove
+{
+    oldAsItWas,
+    oldGone,
+    oldChanged,
+    noOldPreset
+};
+
+struct FailedMoveCase
+{
+    const char* name;
+    AfterTheMove after;
+    PresetManager::SaveResult expected;
+    const char* message;
+};
+
+void PrintTo (const FailedMoveCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedMoves : public PresetManagerTest, public ::testing::WithParamInterface<FailedMoveCase>
+{
+};
+} // namespace
+
+// JUCE's replacing move falls back to deleting the old file and copying the new one into its
+// place: the message says the old preset is unchanged only when it still is.
+TEST_P (FailedMoves, SayWhatBecameOfTheOldPreset)
+{
+    const auto& c = GetParam();
+    const auto target = documents.getChildFile ("Bass.mozr");
+    const juce::String oldText ("the preset that was there");
+    juce::MemoryBlock oldBytes (oldText.toRawUTF8(), oldText.getNumBytesAsUTF8());
+    switch (c.after)
+    {
+        case AfterTheMove::oldAsItWas: ASSERT_TRUE (target.replaceWithText (oldText)); break;
+        case AfterTheMove::oldGone:
+        case AfterTheMove::noOldPreset: break;
+        case AfterTheMove::oldChanged: ASSERT_TRUE (target.replaceWithText ("the preset th")); break;
+    }
+
+    const auto result = PresetManager::whyNotMoved (target, c.after == AfterTheMove::noOldPreset ? nullptr : &oldBytes);
+    EXPECT_EQ (result, c.expected);
+    EXPECT_EQ (PresetManager::describeFailure (result, target),
+               juce::String (c.message).replace ("FOLDER", documents.getFullPathName()));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PresetManager, FailedMoves,
+    ::testing::Values (
+        FailedMoveCase{"OldPresetAsItWas", AfterTheMove::oldAsItWas, PresetManager::SaveResult::notReplaced,
+                       "The preset could not be saved: the preset \"Bass\" already there could not be replaced. It "
+                       "is unchanged."},
+        FailedMoveCase{"OldPresetGone", AfterTheMove::oldGone, PresetManager::SaveResult::oldPresetLost,
+                       "The preset could not be saved: the preset \"Bass\" already there could not be replaced and "
+                       "is no longer as it was."},
+        FailedMoveCase{"OldPresetCutShort", AfterTheMove::oldChanged, PresetManager::SaveResult::oldPresetLost,
+                       "The preset could not be saved: the preset \"Bass\" already there could not be replaced and "
+                       "is no longer as it was."},
+        FailedMoveCase{"NoOldPreset", AfterTheMove::noOldPreset, PresetManager::SaveResult::notWritable,
+                       "The preset could not be saved: nothing can be written in the folder \"FOLDER\". It may be "
+                       "read-only or no longer there, or the disk may be full."}),
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+namespace
+{
+struct DialogStartCase
+{
+    const char* name;
+    const char* currentName;
+    const char* startsAt; // inside the preset folder; empty: the folder itself
+};
+
+void PrintTo (const DialogStartCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveDialogStart : public PresetManagerTest, public ::testing::WithParamInterface<DialogStartCase>
+{
+};
+} // namespace
+
+// The Save dialog proposes the preset shown, inside the preset folder; a name restored from a
+// host's project never leads out of the folder.
+TEST_P (SaveDialogStart, IsTheCurrentPresetsFileInThePresetFolder)
+{
+    const auto& c = GetParam();
+    processor.parameters.state.setProperty ("presetName", c.currentName, nullptr);
+    processor.parameters.state.setProperty ("presetIndex", -1, nullptr);
+    manager->setCurrentPresetFromState();
+
+    const auto folder = documents.getChildFile ("QL Morvane Presets");
+    const auto start = manager->getSaveDialogStart();
+    EXPECT_EQ (start, juce::String (c.startsAt).isEmpty() ? folder : folder.getChildFile (c.startsAt))
+        << start.getFullPathName();
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetManager, SaveDialogStart,
+                          ::testing::Values (DialogStartCase{"UserPreset", "Warm Sub", "Warm Sub.mozr"},
+                                             DialogStartCase{"NameWithADot", "Bass v1.2", "Bass v1.2.mozr"},
+                                             DialogStartCase{"Defaults", "Default", "Default.mozr"},
+                                             DialogStartCase{"NameWithSeparators", "../../etc/x\\y", "....etcxy.mozr"},
+                                             DialogStartCase{"OnlySeparators", "//", ""}),
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+#if MORVANE_HAS_BINARY_DATA
+TEST_F (PresetManagerTest, SaveDialogStartsAtTheFactoryPresetShown)
+{
+    manager->loadPreset (9);
+    EXPECT_EQ (manager->getSaveDialogStart(),
+               documents.getChildFile ("QL Morvane Presets").getChildFile ("010 Square Pulse Drift Roll.mozr"));
+}
+#endif
 
 TEST_F (PresetManagerTest, FileAcceptanceByExtensionAndRoot)
 {

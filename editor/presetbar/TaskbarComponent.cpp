@@ -10,8 +10,6 @@
 
 namespace
 {
-const juce::Identifier presetIndexProperty{"presetIndex"};
-
 // macOS's save panel always asks before it returns a file that exists. Elsewhere the bar asks
 // itself: JUCE's own dialog would ask in a window that outlives the bar.
 #if JUCE_MAC
@@ -25,6 +23,13 @@ TaskbarComponent::TaskbarComponent (QLMorvaneBassBoosterAudioProcessor& p, juce:
                                     const juce::File& documents) :
     processor (p), parameters (state), documentsFolder (documents)
 {
+    // Joined before the stored preset is read: a host restore (on its own thread, which moves the
+    // tree's listeners as it swaps the tree, under the processor's state lock) that comes after
+    // the read is then always heard of, and the bar catches up with it.
+    {
+        const juce::ScopedLock treeLock (processor.stateTreeLock);
+        parameters.state.addListener (this);
+    }
     createPresetManager();
 
     burgerLookAndFeel = std::make_unique<BurgerMenuButtonLookAndFeel>();
@@ -60,25 +65,11 @@ TaskbarComponent::TaskbarComponent (QLMorvaneBassBoosterAudioProcessor& p, juce:
         addAndMakeVisible (control);
 
     refreshPresetList();
-
-    // A host restore swaps the tree on its own thread, moving the tree's listeners as it does,
-    // under the processor's state lock.
-    const juce::ScopedLock treeLock (processor.stateTreeLock);
-    parameters.state.addListener (this);
 }
 
 TaskbarComponent::~TaskbarComponent()
 {
-    // Closes whatever the bar has open. JUCE's own file dialog is a member of the chooser that
-    // its modal manager would otherwise delete as a separate object when the plug-in's JUCE
-    // shuts down (an invalid free); a late answer finds the bar gone and does nothing.
-    messageBox.reset();
-    fileChooser.reset();
-
-    // An open menu would keep drawing with the bar's LookAndFeel after it is gone.
-    presetComboBox.hidePopup();
-    if (menuShown)
-        juce::PopupMenu::dismissAllActiveMenus();
+    closeDialogsAndMenus();
 
     {
         // Once this returns, no restore can still be calling the bar.
@@ -92,16 +83,25 @@ TaskbarComponent::~TaskbarComponent()
         control->setLookAndFeel (nullptr);
 }
 
+void TaskbarComponent::closeDialogsAndMenus()
+{
+    // JUCE's own file dialog is a member of the chooser that its modal manager would otherwise
+    // delete as a separate object when the plug-in's JUCE shuts down (an invalid free); a late
+    // answer finds nothing to act on.
+    messageBox.reset();
+    fileChooser.reset();
+
+    // An open menu would keep drawing with the bar's LookAndFeel after it is gone.
+    presetComboBox.hidePopup();
+    if (menuShown)
+        juce::PopupMenu::dismissAllActiveMenus();
+    menuShown = false;
+}
+
 void TaskbarComponent::createPresetManager()
 {
     presetManager = std::make_unique<PresetManager> (processor, documentsFolder);
-
-    int presetIndex = -1;
-    {
-        const juce::ScopedLock treeLock (processor.stateTreeLock);
-        presetIndex = (int) parameters.state.getProperty (presetIndexProperty, -1);
-    }
-    presetManager->setCurrentPreset (presetIndex);
+    presetManager->setCurrentPresetFromState();
 }
 
 void TaskbarComponent::resized()
@@ -239,12 +239,12 @@ void TaskbarComponent::openWebsite()
         url.launchInDefaultBrowser();
 }
 
-void TaskbarComponent::launchFileChooser (const juce::String& title, int chooserFlags,
+void TaskbarComponent::launchFileChooser (const juce::String& title, const juce::File& start, int chooserFlags,
                                           std::function<void (const juce::File&)> onChosen)
 {
     // A chooser still open is replaced, and its dialog closes with it.
-    fileChooser = std::make_unique<juce::FileChooser> (title, presetManager->getPresetFolder(),
-                                                       "*" + presetManager->getPresetExtension(), true);
+    fileChooser.reset();
+    fileChooser = std::make_unique<juce::FileChooser> (title, start, "*" + presetManager->getPresetExtension(), true);
 
     juce::Component::SafePointer<TaskbarComponent> safeThis (this);
     fileChooser->launchAsync (chooserFlags,
@@ -257,7 +257,8 @@ void TaskbarComponent::launchFileChooser (const juce::String& title, int chooser
 
 void TaskbarComponent::showLoadPresetDialog()
 {
-    launchFileChooser ("Load Preset", juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+    launchFileChooser ("Load Preset", presetManager->getPresetFolder(),
+                       juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                        [this] (const juce::File& chosen) { loadChosenFile (chosen); });
 }
 
@@ -281,7 +282,10 @@ void TaskbarComponent::loadChosenFile (const juce::File& chosen)
 
 void TaskbarComponent::showSavePresetDialog()
 {
-    launchFileChooser ("Save Preset", juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+    // At the current preset's file inside the folder: started at the folder alone, the desktop's
+    // own dialog (zenity) proposes the folder's name as the preset's.
+    launchFileChooser ("Save Preset", presetManager->getSaveDialogStart(),
+                       juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                        [this] (const juce::File& chosen) { saveToChosenFile (chosen); });
 }
 

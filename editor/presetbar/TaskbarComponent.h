@@ -53,6 +53,12 @@ public:
     void refreshPresetList();
     void setLookAndFeelScale (float scale);
 
+    /** Closes the file dialog, the message box, the menu and the preset list, whichever is open;
+        an answer that arrives later does nothing. The editor calls it first of all when it
+        closes, while every control it has still exists: closing a dialog may run the message
+        loop (JUCE's Windows chooser waits for its thread and dispatches meanwhile). */
+    void closeDialogsAndMenus();
+
     void showBurgerMenu();
     void showLoadPresetDialog();
     void showSavePresetDialog();
@@ -95,7 +101,7 @@ protected:
 
 private:
     void createPresetManager();
-    void launchFileChooser (const juce::String& title, int chooserFlags,
+    void launchFileChooser (const juce::String& title, const juce::File& start, int chooserFlags,
                             std::function<void (const juce::File&)> onChosen);
     /** Shows a message box held by the bar, closing the one shown before; onAnswer receives the
         index the button was given (the only button: 0; with two: 1, then 0). */

@@ -345,8 +345,8 @@ TEST_F (TaskbarTest, AFailedSaveSaysWhyAndKeepsTheNameAndTheList)
     ASSERT_TRUE (blocker.replaceWithText ("a file"));
     const std::pair<juce::File, juce::String> failures[] = {
         {presetFolder().getChildFile ("Taken"),
-         "The preset could not be saved: there is a folder called \"Taken\" in \"" + presetFolder().getFullPathName() +
-             "\"."},
+         "The preset could not be saved: there is a folder called \"Taken.mozr\" in \"" +
+             presetFolder().getFullPathName() + "\"."},
         {blocker.getChildFile ("Sub").getChildFile ("Bass"), "The preset could not be saved: the folder \"" +
                                                                  blocker.getChildFile ("Sub").getFullPathName() +
                                                                  "\" could not be made."}};
@@ -405,7 +405,8 @@ TEST_F (TaskbarTest, OnlyThePresetNameIsDrawn)
 
 // A host restores the project on its own thread while the user opens and closes the window: the
 // restore moves the tree's listeners to the new tree as the bar adds or removes itself, and
-// calls a bar that is being closed. The ThreadSanitizer build runs this for the full check.
+// calls a bar that is being closed; a restore while the bar is being built must still show in
+// it. The ThreadSanitizer build runs this for the full check.
 TEST (PresetBarThreads, OpenedAndClosedWhileTheHostRestoresState)
 {
     QLMorvaneBassBoosterAudioProcessor processor;
@@ -413,36 +414,50 @@ TEST (PresetBarThreads, OpenedAndClosedWhileTheHostRestoresState)
     ASSERT_TRUE (documents.getFile().createDirectory());
 
     // Two states to swap between, on two user presets.
+    const std::array<const char*, 2> names{"Warm Sub", "Deep Sub"};
     std::array<juce::MemoryBlock, 2> states;
     for (size_t i = 0; i < states.size(); ++i)
     {
-        processor.parameters.state.setProperty ("presetName", i == 0 ? "Warm Sub" : "Deep Sub", nullptr);
+        processor.parameters.state.setProperty ("presetName", names[i], nullptr);
         processor.parameters.state.setProperty ("presetIndex", -1, nullptr);
         processor.getStateInformation (states[i]);
     }
 
-    std::atomic<bool> running{true};
-    std::atomic<int> restores{0};
-    std::thread host (
-        [&]
-        {
-            for (size_t i = 0; running.load(); ++i)
-            {
-                const auto& state = states[i % states.size()];
-                processor.setStateInformation (state.getData(), (int) state.getSize());
-                ++restores;
-            }
-        });
-
-    // This thread is the message thread: the window opens and closes, and in between the bar
-    // catches up with the restores it was told of.
-    for (int round = 0; round < 200 || restores.load() < 200; ++round)
+    // This thread is the message thread: each round the window opens while the host restores,
+    // the restores end, and once the bar has caught up it shows the state restored last; then
+    // the window closes.
+    int restores = 0;
+    juce::StringArray wrongNames;
+    for (int round = 0; round < 500 || restores < 500; ++round)
     {
+        std::atomic<bool> running{true};
+        std::atomic<int> restored{0}, lastRestored{-1};
+        std::thread host (
+            [&]
+            {
+                for (size_t i = (size_t) round; running.load(); ++i)
+                {
+                    const auto& state = states[i % states.size()];
+                    processor.setStateInformation (state.getData(), (int) state.getSize());
+                    lastRestored = (int) (i % states.size());
+                    ++restored;
+                }
+            });
+        while (restored.load() == 0)
+            std::this_thread::yield();
+
         TaskbarComponent bar (processor, processor.parameters, documents.getFile());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        running = false;
+        host.join();
+        restores += restored.load();
+
+        editor_testing::dispatchPendingMessages();
+        const juce::String expected (names[(size_t) lastRestored.load()]);
+        if (bar.getPresetComboBox().getText() != expected)
+            wrongNames.add (juce::String (round) + ": " + bar.getPresetComboBox().getText() + " for " + expected);
     }
-    running = false;
-    host.join();
+    EXPECT_TRUE (wrongNames.isEmpty()) << wrongNames.size() << " bars showed a state restored earlier, as "
+                                       << wrongNames.joinIntoString ("; ").substring (0, 300);
 
     processor.setStateInformation (states[1].getData(), (int) states[1].getSize());
     TaskbarComponent bar (processor, processor.parameters, documents.getFile());
