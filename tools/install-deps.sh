@@ -23,9 +23,11 @@ test_packages=(
     # Tests and benchmarks; python3 runs the factory presets' generator check
     libgtest-dev googletest libbenchmark-dev python3
     # Real hosts: lilv and its tools, sound files, sord_validate for the LV2 files, jalv (with
-    # JACK), Xvfb and xprop for windows without a display, the X test extension for clicks on them
+    # JACK), Xvfb and xprop for windows without a display, the X test extension for clicks on them,
+    # zenity for the desktop's own file dialog that JUCE opens where it is installed, and xdotool
+    # to give that dialog's window the keyboard focus
     lv2-dev lilv-utils liblilv-dev libsndfile1-dev lv2file jalv libjack-jackd2-dev sox sordi xvfb x11-utils
-    libxtst-dev
+    libxtst-dev zenity xdotool
     # Peer plug-ins for the side-by-side benchmark
     calf-plugins rubberband-lv2
 )

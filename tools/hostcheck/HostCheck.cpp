@@ -1,5 +1,7 @@
 // Loads a built plug-in through JUCE's hosting classes and checks it as a DAW would use it.
 // Usage: MorvaneHostCheck --vst3 <bundle>   |   MorvaneHostCheck --lv2 <bundle> <uri>
+// Either may end in --zenity: then only the preset bar's dialogs are checked, as the desktop's own
+// dialog (zenity) shows them; without it the plug-in finds no desktop dialog and opens JUCE's.
 // A block longer than the one prepared is left to the processor's own tests: both formats forbid
 // the host to exceed the maximum it announced, and JUCE's wrappers size their buffers by it.
 // Prints one line per check and "N passed, N failed"; exits non-zero on any failure.
@@ -138,10 +140,19 @@ void fill (juce::AudioBuffer<float>& buffer, int numSamples, Signal signal, doub
     }
 }
 
+/** Which file dialog the plug-in opens: JUCE's own, or the desktop's (zenity), which JUCE opens
+    wherever it finds one on the path. */
+enum class Dialogs
+{
+    juceOwn,
+    zenity
+};
+
 class HostCheck
 {
 public:
-    HostCheck (juce::AudioPluginFormat& f, const juce::String& fileOrId, Report& r) : format (f), report (r)
+    HostCheck (juce::AudioPluginFormat& f, const juce::String& fileOrId, Report& r, Dialogs d) :
+        format (f), report (r), dialogs (d)
     {
         format.findAllTypesForFile (types, fileOrId);
         report.check (! types.isEmpty(), "plug-in found in " + fileOrId);
@@ -172,7 +183,19 @@ public:
         // no menu window this check can find.
         if (isVst3())
             midiLearnThroughTheWindow();
-        presetBarOpeningsGoWithTheWindow();
+        presetBarOpeningsGoWithTheWindow ({BarOpening::saveDialog, BarOpening::loadDialog, BarOpening::replaceQuestion,
+                                           BarOpening::saveFailure, BarOpening::menu, BarOpening::presetList});
+        savingThroughTheDialog();
+    }
+
+    /** The preset bar's dialogs alone: what changes with the dialog the plug-in opens. */
+    void runDialogs()
+    {
+        if (types.isEmpty())
+            return;
+
+        presetBarOpeningsGoWithTheWindow (
+            {BarOpening::saveDialog, BarOpening::loadDialog, BarOpening::replaceQuestion, BarOpening::saveFailure});
         savingThroughTheDialog();
     }
 
@@ -1055,12 +1078,14 @@ private:
         presetList
     };
 
-    static juce::String describe (BarOpening opening)
+    juce::String dialogName() const { return dialogs == Dialogs::zenity ? "zenity's" : "JUCE's"; }
+
+    juce::String describe (BarOpening opening) const
     {
         switch (opening)
         {
-            case BarOpening::saveDialog: return "the Save dialog";
-            case BarOpening::loadDialog: return "the Load dialog";
+            case BarOpening::saveDialog: return "the Save dialog (" + dialogName() + ")";
+            case BarOpening::loadDialog: return "the Load dialog (" + dialogName() + ")";
             case BarOpening::replaceQuestion: return "the question before replacing a preset";
             case BarOpening::saveFailure: return "the message that a preset was not saved";
             case BarOpening::menu: return "the menu";
@@ -1092,7 +1117,8 @@ private:
             return;
         settle(); // a window just mapped may not have drawn yet
         const auto image = pointer.capture ({0, 0, 1280, 900});
-        const auto file = juce::File (folder).getChildFile (format.getName() + name + ".png");
+        const auto file = juce::File (folder).getChildFile (
+            format.getName() + (dialogs == Dialogs::zenity ? "Zenity" : "") + name + ".png");
         if (image.isValid() && file.getParentDirectory().createDirectory().wasOk() && file.deleteFile())
             if (juce::FileOutputStream out (file); out.openedOk())
                 juce::PNGImageFormat().writeImageToStream (image, out);
@@ -1153,7 +1179,8 @@ private:
             restingClick (pointer, control (c).getCentre());
         }
 
-        /** Windows with the title: JUCE's own file dialog is 600 x 500, a message box smaller. */
+        /** Windows with the title: JUCE's own file dialog is 600 x 500 and zenity's larger, a
+            message box smaller. */
         bool shows (const juce::String& title, bool fileDialog)
         {
             for (const auto& window : pointer.findWindows (title))
@@ -1164,18 +1191,42 @@ private:
 
         bool menuShown() { return pointer.countPopupWindows() > windowsBefore; }
 
-        /** The Save dialog from the save icon, a name typed into its name box and Return. */
+        /** The Save dialog from the save icon, a name typed into its name box over the name it
+            proposes (none: the proposed name as it stands) and Return. */
         bool saveAs (const juce::String& name)
         {
             clickOn (PresetBarLayout::Control::save);
             if (! dispatchUntil ([&] { return shows ("Save Preset", true); }))
                 return false;
-            // The name box lies along the dialog's foot, above its buttons: 63 pixels above the
-            // bottom edge, centred 10 pixels right of the middle.
-            const auto dialog = pointer.findWindows ("Save Preset").getFirst();
-            restingClick (pointer, {dialog.getCentreX() + 10, dialog.getBottom() - 63});
+            settle(); // a dialog just mapped may not take keys yet
+            if (check.dialogs == Dialogs::zenity)
+            {
+                // With no window manager nothing gives the dialog the keyboard focus. Its name
+                // box has it within the dialog, holding the proposed name with the part before
+                // the extension selected; a name is typed over all of it, as JUCE's dialog takes
+                // it, since a folder with the typed name and the extension would only be opened.
+                if (! xdotool ({"search", "--name", "^Save Preset$", "windowfocus", "--sync"}) ||
+                    (name.isNotEmpty() && ! xdotool ({"key", "ctrl+a"})))
+                    return false;
+            }
+            else
+            {
+                // The name box lies along the dialog's foot, above its buttons: 63 pixels above
+                // the bottom edge, centred 10 pixels right of the middle. Clicked, it selects its
+                // whole text, which typing replaces.
+                const auto dialog = pointer.findWindows ("Save Preset").getFirst();
+                restingClick (pointer, {dialog.getCentreX() + 10, dialog.getBottom() - 63});
+            }
             pointer.typeText (name, true);
             return dispatchUntil ([&] { return ! shows ("Save Preset", true); });
+        }
+
+        static bool xdotool (const juce::StringArray& arguments)
+        {
+            juce::StringArray command ("xdotool");
+            command.addArray (arguments);
+            juce::ChildProcess process;
+            return process.start (command) && process.waitForProcessToFinish (20000) && process.getExitCode() == 0;
         }
 
         int dialogsShown()
@@ -1197,7 +1248,7 @@ private:
         was not saved, the menu and the preset list, each seen on the screen first. It must go
         with the window, and deleting the instance afterwards (the plug-in's JUCE then shuts
         down) must leave the process running with nothing of the plug-in's on the screen. */
-    void presetBarOpeningsGoWithTheWindow()
+    void presetBarOpeningsGoWithTheWindow (std::initializer_list<BarOpening> openings)
     {
         ScreenPointer pointer;
         if (! report.check (pointer.isOpen(), "the X server's pointer for the preset bar's dialogs and menus"))
@@ -1207,8 +1258,7 @@ private:
                             "a preset to replace and a folder in its place in " + presets.folder.getFullPathName()))
             return;
 
-        for (auto opening : {BarOpening::saveDialog, BarOpening::loadDialog, BarOpening::replaceQuestion,
-                             BarOpening::saveFailure, BarOpening::menu, BarOpening::presetList})
+        for (auto opening : openings)
         {
             const auto what = describe (opening);
             BarWindow window (*this, pointer, "opening " + what);
@@ -1254,7 +1304,9 @@ private:
             drainMessages();
             window.editor.reset();
             drainMessages();
-            const auto nothingLeft = [&] { return window.dialogsShown() == 0 && pointer.countPopupWindows() == 0; };
+            // A dialog of its own process goes once the X server has seen that process end.
+            const auto nothingLeft = [&]
+            { return dispatchUntil ([&] { return window.dialogsShown() == 0 && pointer.countPopupWindows() == 0; }); };
             report.check (nothingLeft(), what + " went with the window (" + juce::String (window.dialogsShown()) +
                                              " dialogs, " + juce::String (pointer.countPopupWindows()) +
                                              " windows above the others)");
@@ -1288,9 +1340,20 @@ private:
         if (! window.drawn)
             return;
 
+        // The dialog proposes the preset shown, here the defaults: Return alone saves it.
+        const auto proposed = presets.folder.getChildFile ("Default.mozr");
+        const bool savedAsProposed = window.saveAs ({});
+        settle();
+        report.check (
+            savedAsProposed && window.dialogsShown() == 0 && proposed.loadFileAsString().contains ("<PARAMETERS"),
+            "Return alone in " + describe (BarOpening::saveDialog) + " saves the preset shown as " +
+                proposed.getFileName() + " (" + juce::String (window.dialogsShown()) + " windows still shown)");
+        saveScreen (pointer, "PresetBarSavedAsProposed");
+
         const bool dialogClosed = window.saveAs ("taken");
         const bool told = dialogClosed && dispatchUntil ([&] { return window.shows ("Save Preset", false); });
-        report.check (told, "saving as \"taken\", where a folder of that name is, brings up a message box");
+        report.check (told, "saving as \"taken\" in " + dialogName() +
+                                " dialog, where a folder of that name is, brings up a message box");
         if (told)
         {
             // Its one button sits in the middle, its foot at 95 % of the box's height; 28 high.
@@ -1307,8 +1370,8 @@ private:
         settle();
         settle();
         report.check (saved && window.dialogsShown() == 0 && fresh.loadFileAsString().contains ("<PARAMETERS"),
-                      "saving as \"fresh\" writes " + fresh.getFileName() + " and brings up no other window (" +
-                          juce::String (window.dialogsShown()) + " shown)");
+                      "saving as \"fresh\" in " + dialogName() + " dialog writes " + fresh.getFileName() +
+                          " and brings up no other window (" + juce::String (window.dialogsShown()) + " shown)");
 
         window.editor.reset();
         drainMessages();
@@ -1316,8 +1379,53 @@ private:
 
     juce::AudioPluginFormat& format;
     Report& report;
+    const Dialogs dialogs;
     juce::OwnedArray<juce::PluginDescription> types;
 };
+
+/** Sets the path the plug-in searches for a desktop dialog for the run: an empty folder of its own
+    for JUCE's dialog, the path as it is for zenity, which must then be on it. */
+struct DialogPath
+{
+    DialogPath (Dialogs dialogs, Report& report)
+    {
+        if (dialogs == Dialogs::juceOwn)
+        {
+            previous = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+            emptyFolder.createDirectory();
+            setenv ("PATH", emptyFolder.getFullPathName().toRawUTF8(), 1);
+            return;
+        }
+
+        juce::ChildProcess which;
+        report.check (which.start ("which zenity") && which.waitForProcessToFinish (20000) && which.getExitCode() == 0,
+                      "zenity on the path, for the plug-in to open as its file dialog");
+    }
+
+    ~DialogPath()
+    {
+        if (emptyFolder.isDirectory())
+        {
+            setenv ("PATH", previous.toRawUTF8(), 1);
+            emptyFolder.deleteRecursively();
+        }
+    }
+
+    juce::File emptyFolder{juce::File::createTempFile ("morvane-path")};
+    juce::String previous;
+
+    JUCE_DECLARE_NON_COPYABLE (DialogPath)
+};
+
+void runChecks (juce::AudioPluginFormat& format, const juce::String& fileOrId, Report& report, Dialogs dialogs)
+{
+    const DialogPath path (dialogs, report);
+    HostCheck check (format, fileOrId, report, dialogs);
+    if (dialogs == Dialogs::zenity)
+        check.runDialogs();
+    else
+        check.run();
+}
 
 } // namespace
 
@@ -1326,6 +1434,9 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI juceInit;
     juce::StringArray args (argv + 1, argc - 1);
     Report report;
+    const auto dialogs = args[args.size() - 1] == "--zenity" ? Dialogs::zenity : Dialogs::juceOwn;
+    if (dialogs == Dialogs::zenity)
+        args.remove (args.size() - 1);
 
     if (args.size() == 2 && args[0] == "--vst3")
     {
@@ -1333,18 +1444,19 @@ int main (int argc, char* argv[])
         // home keeps the check out of the user's own.
         TemporaryHome home;
         juce::VST3PluginFormat format;
-        HostCheck (format, args[1], report).run();
+        runChecks (format, args[1], report, dialogs);
     }
     else if (args.size() == 3 && args[0] == "--lv2")
     {
         TemporaryLv2Home lv2Home{juce::File (args[1])};
         report.check (lv2Home.copied, "bundle copied into " + lv2Home.home.getFullPathName() + "/.lv2");
         juce::LV2PluginFormat format;
-        HostCheck (format, args[2], report).run();
+        runChecks (format, args[2], report, dialogs);
     }
     else
     {
-        std::cerr << "usage: MorvaneHostCheck --vst3 <bundle> | --lv2 <bundle> <uri>" << std::endl;
+        std::cerr << "usage: MorvaneHostCheck --vst3 <bundle> [--zenity] | --lv2 <bundle> <uri> [--zenity]"
+                  << std::endl;
         return 2;
     }
 
