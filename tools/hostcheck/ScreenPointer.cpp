@@ -8,6 +8,28 @@
 namespace
 {
 Display* asDisplay (void* d) { return static_cast<Display*> (d); }
+
+/** While the pointer reads the screen's windows: a window of another process (zenity's) may go
+    between being listed and being read, and Xlib's own handler would end this process for it. */
+class WindowsMayVanish
+{
+public:
+    explicit WindowsMayVanish (Display* d) : display (d)
+    {
+        XSync (display, False);
+        previous = XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    }
+
+    ~WindowsMayVanish()
+    {
+        XSync (display, False);
+        XSetErrorHandler (previous);
+    }
+
+private:
+    Display* display;
+    XErrorHandler previous = nullptr;
+};
 } // namespace
 
 ScreenPointer::ScreenPointer()
@@ -70,6 +92,7 @@ void ScreenPointer::focusWindowAt (juce::Point<int> screenPoint)
         return;
 
     auto* d = asDisplay (display);
+    const WindowsMayVanish vanishing (d);
     Window from = DefaultRootWindow (d), child = 0;
     int x = screenPoint.x, y = screenPoint.y;
     for (Window window = from;;)
@@ -94,6 +117,7 @@ int ScreenPointer::countPopupWindows()
         return 0;
 
     auto* d = asDisplay (display);
+    const WindowsMayVanish vanishing (d);
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int numChildren = 0;
     if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &numChildren) == 0)
@@ -119,6 +143,7 @@ juce::Array<juce::Rectangle<int>> ScreenPointer::findWindows (const juce::String
         return found;
 
     auto* d = asDisplay (display);
+    const WindowsMayVanish vanishing (d);
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int numChildren = 0;
     if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &numChildren) == 0)
