@@ -5,6 +5,7 @@
 // the editor being destroyed.
 
 #include "EditorTestSupport.h"
+#include "editor/views/MainVisualizer.h"
 
 #include <atomic>
 
@@ -104,9 +105,18 @@ TEST_F (EditorClosingOnScreen, WithTheSaveDialogOpenNothingReachesTheEditorAsItG
             pageFiveKnobs.emplace_back (knobs[i].get());
     ASSERT_FALSE (pageFiveKnobs.empty());
 
+    // A view the editor destroys before its preset bar: the dialog must close while it exists.
+    juce::Component::SafePointer<juce::Component> spectrumView;
+    for (auto* child : editor.getChildren())
+        if (dynamic_cast<MainVisualizer*> (child) != nullptr)
+            spectrumView = child;
+    ASSERT_NE (spectrumView, nullptr);
+
     int pageFiveKnobsShown = -1;
+    bool viewsThereWhileClosing = false;
     dialogLookAndFeel.afterPumping = [&]
     {
+        viewsThereWhileClosing = spectrumView != nullptr;
         pageFiveKnobsShown = 0;
         for (auto& knob : pageFiveKnobs)
             pageFiveKnobsShown += knob != nullptr && knob->isVisible() ? 1 : 0;
@@ -116,6 +126,7 @@ TEST_F (EditorClosingOnScreen, WithTheSaveDialogOpenNothingReachesTheEditorAsItG
 
     ASSERT_TRUE (dialogLookAndFeel.pumped) << "the dialog went with the window, running the message loop";
     EXPECT_EQ (pageFiveKnobsShown, 0) << "the editor's timer ran while the editor was being destroyed";
+    EXPECT_TRUE (viewsThereWhileClosing) << "the dialog closed after the editor's views were destroyed";
     EXPECT_EQ (shownFileDialog(), nullptr);
 }
 } // namespace
