@@ -1,7 +1,8 @@
 // The two parallel generators alone, % of one core at 48 kHz stereo in host blocks of 512, at
 // oversampling off and 4x, on the bass line of BenchSignal.h: the Bass Stack, its two Rubber Band
 // stretchers driven bare on the same signal (the floor the module's own work is measured
-// against), the ratio of the two timed block by block in one run, and the Sub Engine.
+// against), the ratio of the two timed block by block in one run, the Bass Stack's preparation
+// at every oversampling and quality, and the Sub Engine.
 
 #include "bench/BenchSignal.h"
 #include "dsp/generators/BassStackModule.h"
@@ -135,6 +136,25 @@ void BM_BassStackOverBareStretchers (benchmark::State& state)
     state.counters["core_pct"] = 100.0 * moduleSeconds / ((double) state.iterations() * hostBlock / hostRate);
 }
 BENCHMARK (BM_BassStackOverBareStretchers)->Arg (1)->Arg (4)->Unit (benchmark::kMicrosecond);
+
+/** What a host waits for when it prepares the plug-in (on the message thread, or as playback
+    starts): both shifters rebuilt at the oversampled rate, stereo, at a host rate, oversampling
+    factor and quality ("Fast" 0, "High" 1). */
+void BM_BassStackPrepare (benchmark::State& state)
+{
+    const double rate = (double) state.range (0) * (double) state.range (1);
+    BassStackModule module;
+    module.quality.store ((int) state.range (2));
+    for (auto _ : state)
+        module.prepare ({rate, (juce::uint32) (hostBlock * state.range (1)), 2});
+    state.SetLabel (std::to_string (state.range (0)) + " Hz x" + std::to_string (state.range (1)) +
+                    (state.range (2) != 0 ? " High" : " Fast"));
+}
+BENCHMARK (BM_BassStackPrepare)
+    ->ArgsProduct ({{48000}, {1, 2, 4, 8}, {0, 1}})
+    ->Args ({22050, 1, 1})
+    ->Args ({44100, 8, 1})
+    ->Unit (benchmark::kMillisecond);
 
 void BM_SubEngineAlone (benchmark::State& state)
 {

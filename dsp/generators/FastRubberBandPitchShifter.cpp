@@ -21,15 +21,16 @@ struct SilentLogger final : Stretcher::Logger
 
 Stretcher::Options stretcherOptions (bool highQuality, int rate)
 {
-    // "Fast": smooth transients. The mixed mode's phase resets act on the lowest band, which is
-    // where the octave layers live: a steady tone's layer beat at a few hertz instead of sounding
-    // its octave.
+    // Smooth transients throughout. The mixed mode's phase resets act on the lowest band, which
+    // is where the octave layers live: a steady tone's layer beat at a few hertz instead of
+    // sounding its octave, and with time-domain smoothing ("High" below 32 kHz) a held tone burst
+    // every second or so, up to 3,600 from a 0.5 sine.
     if (! highQuality)
         return Stretcher::OptionProcessRealTime | Stretcher::OptionTransientsSmooth | Stretcher::OptionThreadingNever |
                Stretcher::OptionWindowShort;
 
     if (rate < 32000)
-        return Stretcher::OptionProcessRealTime | Stretcher::OptionTransientsMixed | Stretcher::OptionWindowLong |
+        return Stretcher::OptionProcessRealTime | Stretcher::OptionTransientsSmooth | Stretcher::OptionWindowLong |
                Stretcher::OptionSmoothingOn;
 
     if (rate <= 96000)
@@ -114,8 +115,10 @@ FastRubberBandPitchShifter::FastRubberBandPitchShifter (int rate, size_t channel
 
     try
     {
+        const auto options = stretcherOptions (highQuality, sampleRate);
+        timeDomainSmoothing = (options & Stretcher::OptionSmoothingOn) != 0;
         stretcher = std::make_unique<Stretcher> ((size_t) sampleRate, numChannels, std::make_shared<SilentLogger>(),
-                                                 stretcherOptions (highQuality, sampleRate), 1.0, 1.0);
+                                                 options, 1.0, 1.0);
         if (stretcher == nullptr)
             throw std::runtime_error ("Failed to create RubberBandStretcher");
 
@@ -174,10 +177,17 @@ size_t FastRubberBandPitchShifter::warmUp()
     // arrive only after several host blocks; running silence through it here, off the audio
     // thread, keeps that allocation out of processing. Returns how far its output then trails
     // what it was fed.
+    //
+    // With time-domain smoothing the stretcher's first frames after a reset come out far too
+    // loud: sound that reaches them bursts to hundreds of times its level (444 from a 0.5 sine
+    // at 192 kHz, two octaves down; 4,100 at 384 kHz). Measured at every rate and both scales,
+    // silence of 1.25 x (start pad + start delay) settles it; twice that is fed. Without
+    // smoothing the first output is enough, and the stretcher's start stays as it was.
     std::vector<const float*> silence (numChannels, silentInput.data());
     size_t fed = 0, retrieved = 0;
+    const size_t settled = timeDomainSmoothing ? 2 * (startPad + startDelay) : 0;
     const size_t limit = 4 * (startPad + startDelay) + 8 * maxPiece;
-    while (fed < limit && retrieved == 0)
+    while (fed < limit && (retrieved == 0 || fed < settled))
     {
         const auto piece = std::max<size_t> (1, std::min (stretcher->getSamplesRequired(), maxPiece));
         stretcher->process (silence.data(), piece, false);

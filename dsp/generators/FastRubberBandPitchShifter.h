@@ -109,6 +109,7 @@ private:
     size_t startPad = 0;
     size_t startDelay = 0;
     size_t primeLength = 0;
+    bool timeDomainSmoothing = false; // the stretcher's start needs a longer warm-up
     long long shortfallSamples = 0;
 
     // Input held back by processHoldingBack, fed before the next call's own.
