@@ -30,7 +30,7 @@ double ExciteCircuitState::processCircuitSample (double u, double a, double area
     areaSmoothed = take * (1.0 - areaFraction) + keep * areaSmoothed;
     amountSmoothed = keep * amountSmoothed + take * a;
 
-    const double gS = amountSmoothed, cS = areaSmoothed, R = rate;
+    const double gS = amountSmoothed, cS = std::max (areaSmoothed, minimumAreaTerm), R = rate;
 
     const double A0 = ((gS * h1 + j1) * gS + cS * k1 + K1) * R + K2;
     const double A1 =
@@ -45,8 +45,8 @@ double ExciteCircuitState::processCircuitSample (double u, double a, double area
         ((3.180820273840368e-9 - 1.0253330687225556e-22 * gS) * gS + 6.361640658703038e-10 * cS) * rateSquared;
     const double B2 = T + rateTerm;
 
-    const double w0 = u - (A1 * w1 + A2 * w2) / A0;
-    const double y = (B0 * w0 + B1 * w1 + B2 * w2) / A0;
+    const double w0 = (u - A1 * w1 - A2 * w2) / A0;
+    const double y = B0 * w0 + B1 * w1 + B2 * w2;
     w2 = w1;
     w1 = w0;
 
@@ -75,6 +75,7 @@ void ExciteModule::reset() noexcept
 {
     frame.reset();
     amountState = 0.0;
+    lastBoost = 1.0;
     for (auto& c : circuit)
         c.clear();
 }
@@ -103,6 +104,15 @@ void ExciteModule::excite (juce::AudioBuffer<float>& buffer, int numChannels, in
         const double boost = std::exp (24.0 * a * dbToNepers);
         const double trim = std::exp (-8.0 * a * dbToNepers);
         const double scale = trim / 1.3 / boost;
+
+        // The stages hold input raised by the last sample's boost; their nodes follow a moving
+        // Amount, or a falling one would let out input raised up to 13.9 times.
+        if (boost != lastBoost)
+        {
+            for (auto& c : circuit)
+                c.scaleMemory (boost / lastBoost);
+            lastBoost = boost;
+        }
 
         const double x0 = left[i];
         const double y0 = circuit[0].processCircuitSample (boost * x0, a, areaNow);

@@ -7,6 +7,11 @@
 /** One channel of Excite's analog-modelled stage: a second-order filter whose coefficients are
     polynomials in the sample rate and in the smoothed amount and area, then a polarity inversion
     and two faint tanh terms.
+
+    The filter runs in direct form II with its node normalised by the whole denominator, so the
+    node's level in the deep bass does not depend on the coefficients (their sum is the same at
+    every setting): a glide of the amount then leaves what the node holds as it was, where a node
+    scaled by the leading coefficient would hold the bass up to five times too high or low.
 */
 struct ExciteCircuitState
 {
@@ -17,6 +22,20 @@ struct ExciteCircuitState
     double processCircuitSample (double u, double a, double areaFraction) noexcept;
 
     void clear() noexcept { amountSmoothed = areaSmoothed = w1 = w2 = 0.0; }
+
+    /** Rescales the node by the change of the level the input is raised by, so that what the
+        stage holds is at the level its output is taken back down from. */
+    void scaleMemory (double factor) noexcept
+    {
+        w1 *= factor;
+        w2 *= factor;
+    }
+
+    /** The least (1 - area) term the coefficients are made from. At 0, with the amount at 0, they
+        place a pole exactly at Nyquist, cancelled only by a zero, and the node would store
+        whatever arrives there; this keeps the pole just inside and moves the response between
+        20 Hz and 20 kHz by at most 0.003 dB (at Area 100 and some Amount; not at all at 0). */
+    static constexpr double minimumAreaTerm = 1.0e-4;
 
     double amountSmoothed = 0.0, areaSmoothed = 0.0;
     double rate = 1.0;
@@ -59,6 +78,7 @@ public:
     double amountCoefficient = 0.0;
     double amountCoefficientComplement = 1.0;
     double amountState = 0.0;
+    double lastBoost = 1.0; // the boost the stages' nodes are at
     std::array<ExciteCircuitState, 2> circuit;
 
 private:

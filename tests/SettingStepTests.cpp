@@ -1,0 +1,227 @@
+// Large setting steps while a signal plays: Excite's Amount, measured against the steady peaks
+// on either side of the step, through the module at the host rates and at 8x 48 kHz and once
+// through the processor; and Excite at Amount 0 and Area 100, which must not store what it
+// hears at Nyquist.
+
+#include "TestHelpers.h"
+
+#include "dsp/tone/ExciteModule.h"
+
+using namespace testing_helpers;
+
+namespace
+{
+/** A step may leave the output no more than this far above the larger of the steady peaks before
+    and after it. */
+constexpr float largestOverSteady = 1.5f;
+
+std::vector<float> square (double frequency, double sampleRate, int numSamples)
+{
+    std::vector<float> out ((size_t) numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        out[(size_t) i] = std::sin (2.0 * pi * frequency * i / sampleRate) >= 0.0 ? 1.0f : -1.0f;
+    return out;
+}
+
+/** +0.25, -0.25, ...: all of it at the Nyquist frequency. */
+std::vector<float> alternating (int numSamples)
+{
+    std::vector<float> out ((size_t) numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        out[(size_t) i] = i % 2 == 0 ? 0.25f : -0.25f;
+    return out;
+}
+
+float peakOf (const juce::AudioBuffer<float>& buffer, int start, int count)
+{
+    float peak = 0.0f;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        peak = juce::jmax (peak, buffer.findMinMax (c, start, count).getEnd(),
+                           -buffer.findMinMax (c, start, count).getStart());
+    return peak;
+}
+
+/** The steady peak of the last quarter before a step, the steady peak of the last quarter after
+    it, and the largest sample of the first half after it. */
+struct StepPeaks
+{
+    float before, after, largest;
+};
+
+StepPeaks peaksAround (const juce::AudioBuffer<float>& before, const juce::AudioBuffer<float>& after)
+{
+    const int n1 = before.getNumSamples(), n2 = after.getNumSamples();
+    return {peakOf (before, n1 - n1 / 4, n1 / 4), peakOf (after, n2 - n2 / 4, n2 / 4), peakOf (after, 0, n2 / 2)};
+}
+
+void expectNoBurst (const StepPeaks& peaks)
+{
+    EXPECT_GT (peaks.before, 0.0f);
+    EXPECT_GT (peaks.after, 0.0f);
+    EXPECT_LE (peaks.largest, largestOverSteady * juce::jmax (peaks.before, peaks.after))
+        << "steady " << peaks.before << " then " << peaks.after;
+}
+
+/** A module at full mix set up, run on a signal, changed at a block start, run on it again. */
+template <typename Module, typename SetUp, typename Change>
+StepPeaks stepModule (double sampleRate, const std::vector<float>& first, const std::vector<float>& second, SetUp setUp,
+                      Change change)
+{
+    Module module;
+    module.setMix (100.0f);
+    setUp (module);
+    prepareModule (module, sampleRate, 512, 2);
+    const auto before = runModule (module, bufferFrom (first, 2), 512);
+    change (module);
+    const auto after = runModule (module, bufferFrom (second, 2), 512);
+    return peaksAround (before, after);
+}
+
+//==============================================================================
+// Through the modules
+
+struct ModuleStep
+{
+    const char* name;
+    StepPeaks (*run) (double sampleRate); // one second of the signal each side of the step
+};
+
+const ModuleStep moduleSteps[] = {
+    // On a sine: a raw square's edges, raised 17 dB in the treble at Amount 100, peak far above
+    // the deep bass the stage holds. Before: 1.7 times the larger steady peak at 44.1 kHz, 16.5
+    // times at 384 kHz.
+    {"ExciteAmount100To0AtArea100OnASine",
+     [] (double fs)
+     {
+         const auto signal = sine (60.0, fs, (int) fs);
+         return stepModule<ExciteModule> (
+             fs, signal, signal,
+             [] (auto& m)
+             {
+                 m.setAmount (100.0f);
+                 m.setArea (100.0f);
+             },
+             [] (auto& m) { m.setAmount (0.0f); });
+     }},
+};
+
+class ModuleSettingStep : public ::testing::TestWithParam<std::tuple<ModuleStep, double>>
+{
+};
+
+TEST_P (ModuleSettingStep, StaysNearTheSteadyPeaks)
+{
+    const auto& [step, sampleRate] = GetParam();
+    expectNoBurst (step.run (sampleRate));
+}
+
+INSTANTIATE_TEST_SUITE_P (Steps, ModuleSettingStep,
+                          ::testing::Combine (::testing::ValuesIn (moduleSteps),
+                                              ::testing::Values (44100.0, 48000.0, 96000.0, 8 * 48000.0)),
+                          [] (const auto& caseInfo) {
+                              return std::string (std::get<0> (caseInfo.param).name) + "At" +
+                                     test_names::rate (std::get<1> (caseInfo.param));
+                          });
+
+class ExciteNyquist : public ::testing::TestWithParam<double>
+{
+};
+
+TEST_P (ExciteNyquist, AmountRaisedAfterTenSecondsReleasesNothingStored)
+{
+    // Before: 35.7 against a steady 1.86 at 48 kHz, growing with the time spent.
+    const double fs = GetParam();
+    expectNoBurst (stepModule<ExciteModule> (
+        fs, alternating (10 * (int) fs), alternating ((int) fs),
+        [] (auto& m)
+        {
+            m.setAmount (0.0f);
+            m.setArea (100.0f);
+        },
+        [] (auto& m) { m.setAmount (100.0f); }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, ExciteNyquist, ::testing::Values (44100.0, 48000.0, 96000.0, 8 * 48000.0),
+                          [] (const auto& caseInfo) { return test_names::rate (caseInfo.param); });
+
+//==============================================================================
+// Through the processor
+
+struct ProcessorStep
+{
+    const char* name;
+    double sampleRate;
+    int oversample; // "oversample" choice
+    const char* module;
+    std::vector<std::pair<const char*, float>> setUp, change;
+    enum class Signal
+    {
+        square,
+        sine,
+        nyquist
+    } signal;
+    int secondsBefore;
+};
+
+std::vector<float> processorSignal (const ProcessorStep& step, int seconds)
+{
+    const int n = seconds * (int) step.sampleRate;
+    switch (step.signal)
+    {
+        case ProcessorStep::Signal::square: return square (60.0, step.sampleRate, n);
+        case ProcessorStep::Signal::sine: return sine (60.0, step.sampleRate, n);
+        case ProcessorStep::Signal::nyquist: return alternating (n);
+    }
+    return {};
+}
+
+class ProcessorSettingStep : public ::testing::TestWithParam<ProcessorStep>
+{
+};
+
+TEST_P (ProcessorSettingStep, StaysNearTheSteadyPeaks)
+{
+    const auto& step = GetParam();
+    auto processor = makePreparedProcessor (step.sampleRate, 512);
+    setParameter (*processor, "oversample", (float) step.oversample);
+    processor->prepareToPlay (step.sampleRate, 512);
+    setParameter (*processor, juce::String (step.module) + "Mix", 100.0f);
+    for (const auto& [id, value] : step.setUp)
+        setParameter (*processor, id, value);
+
+    const auto before = processInBlocks (*processor, bufferFrom (processorSignal (step, step.secondsBefore), 2), 512);
+    for (const auto& [id, value] : step.change)
+        setParameter (*processor, id, value);
+    const auto after = processInBlocks (*processor, bufferFrom (processorSignal (step, 1), 2), 512);
+
+    expectNoBurst (peaksAround (before, after));
+}
+
+// Before, in this order: 35.1 against 9.4 and 2.1; 35.7 against 1.86.
+const ProcessorStep processorSteps[] = {
+    {"ExciteAmount100To0",
+     48000.0,
+     3,
+     "excite",
+     {{"exciteAmount", 100.0f}, {"exciteArea", 100.0f}},
+     {{"exciteAmount", 0.0f}},
+     ProcessorStep::Signal::square,
+     1},
+    {"ExciteAmountRaisedAfterNyquist",
+     48000.0,
+     0,
+     "excite",
+     {{"exciteAmount", 0.0f}, {"exciteArea", 100.0f}},
+     {{"exciteAmount", 100.0f}},
+     ProcessorStep::Signal::nyquist,
+     10},
+};
+
+INSTANTIATE_TEST_SUITE_P (Steps, ProcessorSettingStep, ::testing::ValuesIn (processorSteps),
+                          [] (const auto& caseInfo)
+                          {
+                              const auto& step = caseInfo.param;
+                              return std::string (step.name) + "At" + test_names::rate (step.sampleRate) +
+                                     test_names::oversampling (step.oversample);
+                          });
+} // namespace
