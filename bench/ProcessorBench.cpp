@@ -1,6 +1,7 @@
 // Processor cost as % of one core in real time, 48 kHz stereo, blocks of 512, on the bass line of
 // BenchSignal.h: a fresh instance, each module alone at mix 100, every module on and the 21 chain
-// modules alone (no generators), at each oversampling factor.
+// modules alone (no generators), at each oversampling factor, and modules whose setting moves
+// every block.
 
 #include "BenchSettings.h"
 #include "bench/BenchSignal.h"
@@ -15,7 +16,8 @@ using bench_settings::setParameter;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-void runProcessor (benchmark::State& state, QLMorvaneBassBoosterAudioProcessor& processor)
+template <typename BeforeBlock>
+void runProcessor (benchmark::State& state, QLMorvaneBassBoosterAudioProcessor& processor, BeforeBlock&& beforeBlock)
 {
     processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
@@ -35,6 +37,7 @@ void runProcessor (benchmark::State& state, QLMorvaneBassBoosterAudioProcessor& 
 
     for (auto _ : state)
     {
+        beforeBlock();
         source.next (buffer, blockSize);
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
@@ -43,6 +46,11 @@ void runProcessor (benchmark::State& state, QLMorvaneBassBoosterAudioProcessor& 
     const double audioSeconds = (double) state.iterations() * blockSize / sampleRate;
     state.counters["core_pct"] =
         benchmark::Counter (audioSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void runProcessor (benchmark::State& state, QLMorvaneBassBoosterAudioProcessor& processor)
+{
+    runProcessor (state, processor, [] {});
 }
 
 void BM_FreshInstance (benchmark::State& state)
@@ -86,6 +94,38 @@ void BM_ChainModules (benchmark::State& state)
     runProcessor (state, processor);
 }
 BENCHMARK (BM_ChainModules)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
+
+/** A module alone at mix 100 with one setting thrown between its extremes every block, as a
+    host's step automation might: what following a moved setting costs (Balance's tilt glides
+    with its shelves redesigned every sample, Excite's stages follow the moving boost), at 1x and
+    8x oversampling. */
+void BM_SettingMovedEveryBlock (benchmark::State& state)
+{
+    struct Moved
+    {
+        const char *module, *setting;
+        float low, high;
+    };
+    static constexpr Moved moved[] = {
+        {"balance", "balanceTilt", -100.0f, 100.0f},
+        {"loBand", "loBandFreq", 30.0f, 500.0f},
+        {"excite", "exciteAmount", 0.0f, 100.0f},
+    };
+    const auto& m = moved[state.range (0)];
+    state.SetLabel (std::string (m.setting) + ", oversample order " + std::to_string (state.range (1)));
+
+    QLMorvaneBassBoosterAudioProcessor processor;
+    setParameter (processor, juce::String (m.module) + "Mix", 100.0f);
+    setParameter (processor, "oversample", (float) state.range (1));
+    bool high = false;
+    runProcessor (state, processor,
+                  [&]
+                  {
+                      high = ! high;
+                      setParameter (processor, m.setting, high ? m.high : m.low);
+                  });
+}
+BENCHMARK (BM_SettingMovedEveryBlock)->ArgsProduct ({{0, 1, 2}, {0, 3}})->Unit (benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,11 +1,13 @@
-// Large setting steps while a signal plays: Excite's Amount, measured against the steady peaks
-// on either side of the step, through the module at the host rates and at 8x 48 kHz and once
-// through the processor; and Excite at Amount 0 and Area 100, which must not store what it
-// hears at Nyquist.
+// Large setting steps while a signal plays: Balance's pivot and tilt, LoBand's frequency and
+// Excite's Amount, each measured against the steady peaks on either side of the step, through
+// the module at the host rates and at 8x 48 kHz and once through the processor; and Excite at
+// Amount 0 and Area 100, which must not store what it hears at Nyquist.
 
 #include "TestHelpers.h"
 
+#include "dsp/tone/BalanceModule.h"
 #include "dsp/tone/ExciteModule.h"
+#include "dsp/tone/LoBandModule.h"
 
 using namespace testing_helpers;
 
@@ -87,6 +89,49 @@ struct ModuleStep
 };
 
 const ModuleStep moduleSteps[] = {
+    // Before: 134 against steady peaks of 3.55 and 1.45 at 44.1 kHz, 263 at 384 kHz.
+    {"BalancePivot7000To50HzAtTiltMinus100OnASquare",
+     [] (double fs)
+     {
+         const auto signal = square (60.0, fs, (int) fs);
+         return stepModule<BalanceModule> (
+             fs, signal, signal,
+             [] (auto& m)
+             {
+                 m.setTilt (-100.0f);
+                 m.setFrequency (7000.0f);
+             },
+             [] (auto& m) { m.setFrequency (50.0f); });
+     }},
+    // Before: +9.3 dB over the steady peaks.
+    {"BalanceTiltMinus100To100At50HzOnASine",
+     [] (double fs)
+     {
+         const auto signal = sine (60.0, fs, (int) fs);
+         return stepModule<BalanceModule> (
+             fs, signal, signal,
+             [] (auto& m)
+             {
+                 m.setTilt (-100.0f);
+                 m.setFrequency (50.0f);
+             },
+             [] (auto& m) { m.setTilt (100.0f); });
+     }},
+    // Before: 7.6 against 1.8.
+    {"LoBand500To30HzAtPlus12dBQ3OnASquare",
+     [] (double fs)
+     {
+         const auto signal = square (60.0, fs, (int) fs);
+         return stepModule<LoBandModule> (
+             fs, signal, signal,
+             [] (auto& m)
+             {
+                 m.setGainDb (12.0f);
+                 m.setQ (3.0f);
+                 m.setFrequency (500.0f);
+             },
+             [] (auto& m) { m.setFrequency (30.0f); });
+     }},
     // On a sine: a raw square's edges, raised 17 dB in the treble at Amount 100, peak far above
     // the deep bass the stage holds. Before: 1.7 times the larger steady peak at 44.1 kHz, 16.5
     // times at 384 kHz.
@@ -197,8 +242,33 @@ TEST_P (ProcessorSettingStep, StaysNearTheSteadyPeaks)
     expectNoBurst (peaksAround (before, after));
 }
 
-// Before, in this order: 35.1 against 9.4 and 2.1; 35.7 against 1.86.
+// Before, in this order: 250 against 3.50 and 1.29; +17.7 dB; 3.8 against 1.9; 35.1 against
+// 9.4 and 2.1; 35.7 against 1.86.
 const ProcessorStep processorSteps[] = {
+    {"BalancePivot7000To50Hz",
+     48000.0,
+     3,
+     "balance",
+     {{"balanceTilt", -100.0f}, {"balanceFreq", 7000.0f}},
+     {{"balanceFreq", 50.0f}},
+     ProcessorStep::Signal::square,
+     1},
+    {"BalanceTiltMinus100To100",
+     48000.0,
+     3,
+     "balance",
+     {{"balanceTilt", -100.0f}, {"balanceFreq", 50.0f}},
+     {{"balanceTilt", 100.0f}},
+     ProcessorStep::Signal::sine,
+     1},
+    {"LoBand500To30Hz",
+     48000.0,
+     3,
+     "loBand",
+     {{"loBandGain", 12.0f}, {"loBandQ", 3.0f}, {"loBandFreq", 500.0f}},
+     {{"loBandFreq", 30.0f}},
+     ProcessorStep::Signal::square,
+     1},
     {"ExciteAmount100To0",
      48000.0,
      3,

@@ -46,9 +46,13 @@ void processEachChannel (Buffer& buffer, Section (&sections)[numSections], int n
     }
 }
 
-/** A linear trapezoidal state-variable shelving section in double precision.
+/** A linear trapezoidal state-variable section in double precision: the mix m0 x + m1 bp + m2 lp
+    of its input and its band-pass and low-pass outputs.
 
-    Starts as the identity; designLowShelf / designHighShelf set it from frequency, rate and gain.
+    Starts as the identity; designLowShelf / designHighShelf set it from frequency, rate and gain,
+    setTuning and the mix give it any other second-order response. Its state is the two
+    integrators' and does not depend on the mix, so a change of design leaves the output
+    continuous where a direct form's state, made by the old coefficients, would meet the new.
 */
 struct ShelfSection
 {
@@ -69,6 +73,24 @@ struct ShelfSection
     }
 
     void clear() noexcept { ic1eq = ic2eq = 0.0; }
+
+    /** True while the section holds nothing of past input. */
+    bool isClear() const noexcept { return ic1eq == 0.0 && ic2eq == 0.0; }
+
+    /** Tunes the section to g = tan (pi f / fs) with damping k (1 / Q); the mix is left as it is. */
+    void setTuning (double g, double k) noexcept
+    {
+        a1 = 1.0 / (1.0 + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
+    }
+
+    void setMix (double nm0, double nm1, double nm2) noexcept
+    {
+        m0 = nm0;
+        m1 = nm1;
+        m2 = nm2;
+    }
 
     void designLowShelf (double frequency, double sampleRate, double gainDb) noexcept
     {
@@ -93,12 +115,7 @@ struct ShelfSection
 private:
     static constexpr double pi = 3.14159265358979323846;
 
-    void setCore (double g) noexcept
-    {
-        a1 = 1.0 / (1.0 + g * (g + damping));
-        a2 = g * a1;
-        a3 = g * a2;
-    }
+    void setCore (double g) noexcept { setTuning (g, damping); }
 };
 
 /** The DC-removing band-pass behind both saturators: zeros at 0 Hz and Nyquist, nearly flat

@@ -4,76 +4,102 @@ void BalanceModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
     frame.prepare (spec);
+    FxModuleFrame::settle (tiltSmoother, FxModuleFrame::rampLengthFor (sampleRate), tilt.load());
     lastTilt = -1000.0f;
-    updateFilters();
+    lastFrequency = 0.0f; // the rate may have changed: the pivot's tangent too
+    designFixedFilters();
+    designShelves (tilt.load(), frequency.load());
     reset();
+}
+
+bool BalanceModule::shelvesAreClear() const noexcept
+{
+    for (int c = 0; c < 2; ++c)
+        if (! lowShelf[c].isClear() || ! highShelf[c].isClear())
+            return false;
+    return true;
 }
 
 void BalanceModule::reset() noexcept
 {
     frame.reset();
     for (int c = 0; c < 2; ++c)
-        for (auto* section : {&lowShelf[c], &highShelf[c], &highPass[c], &lowPass[c]})
-            section->clear();
+    {
+        lowShelf[c].clear();
+        highShelf[c].clear();
+        highPass[c].clear();
+        lowPass[c].clear();
+    }
 }
 
 void BalanceModule::updateFilters() noexcept
 {
     const float newTilt = tilt.load();
-    const float newFrequency = frequency.load();
 
+    // Shelves that hold nothing have no state for a new tilt to meet.
+    if (shelvesAreClear())
+        tiltSmoother.setCurrentAndTargetValue (newTilt);
+    else
+        tiltSmoother.setTargetValue (newTilt);
+
+    designShelves (tiltSmoother.getCurrentValue(), frequency.load());
+}
+
+void BalanceModule::designShelves (float newTilt, float newFrequency) noexcept
+{
     if (newTilt == lastTilt && newFrequency == lastFrequency)
         return;
+
+    // A tilt glide keeps the pivot, and its tangent, for every sample it redesigns.
+    if (newFrequency != lastFrequency)
+        pivotTangent = std::tan (juce::MathConstants<double>::pi * newFrequency / sampleRate);
 
     lastTilt = newTilt;
     lastFrequency = newFrequency;
 
-    const double pi = juce::MathConstants<double>::pi;
-    const double K = std::tan (pi * newFrequency / sampleRate);
+    // Each shelf is its analog prototype's bilinear transform (prewarped at the pivot, Q 0.4),
+    // with V at one end and unity at the other. They run as state-variable sections, tuned to
+    // the prototype's poles and mixed to its zeros: a new design then leaves their state as it
+    // was, where direct-form coefficients swapped at once would meet state the old ones made.
+    const double K = pivotTangent;
     const double G = newTilt / 100.0 * 10.0;
-    const double V = std::pow (10.0, std::abs (G) / 20.0);
-    const double KQ = K / 0.4;
-    const double K2 = K * K;
-    const double D = 1.0 + KQ + K2;
+    const double V = std::exp (std::abs (G) * ln10Over20); // 10^(|G| / 20), cheaper than pow
+    const double rootV = std::sqrt (V);
+    constexpr double k = 1.0 / 0.4;
 
-    double ls[5], hs[5];
+    for (int c = 0; c < 2; ++c)
+    {
+        if (G <= 0.0)
+        {
+            // (p^2 + V k K p + V K^2) / (p^2 + k K p + K^2)
+            lowShelf[c].setTuning (K, k);
+            lowShelf[c].setMix (1.0, k * (V - 1.0), V - 1.0);
+        }
+        else
+        {
+            // (p^2 + k K p + K^2) / (p^2 + V k K p + V K^2): poles at K sqrt (V)
+            lowShelf[c].setTuning (K * rootV, k * rootV);
+            lowShelf[c].setMix (1.0, k * (1.0 - V) / rootV, (1.0 - V) / V);
+        }
 
-    if (G <= 0.0)
-    {
-        ls[0] = (1.0 + V * KQ + V * K2) / D;
-        ls[1] = 2.0 * (V * K2 - 1.0) / D;
-        ls[2] = (1.0 - V * KQ + V * K2) / D;
-        ls[3] = 2.0 * (K2 - 1.0) / D;
-        ls[4] = (1.0 - KQ + K2) / D;
+        if (G >= 0.0)
+        {
+            // (V p^2 + V k K p + K^2) / (p^2 + k K p + K^2)
+            highShelf[c].setTuning (K, k);
+            highShelf[c].setMix (V, 0.0, 1.0 - V);
+        }
+        else
+        {
+            // (p^2 + k K p + K^2) / (V p^2 + V k K p + K^2): poles at K / sqrt (V)
+            highShelf[c].setTuning (K / rootV, k * rootV);
+            highShelf[c].setMix (1.0 / V, 0.0, (V - 1.0) / V);
+        }
     }
-    else
-    {
-        const double E = 1.0 + V * KQ + V * K2;
-        ls[0] = D / E;
-        ls[1] = 2.0 * (K2 - 1.0) / E;
-        ls[2] = (1.0 - KQ + K2) / E;
-        ls[3] = 2.0 * (V * K2 - 1.0) / E;
-        ls[4] = (1.0 - V * KQ + V * K2) / E;
-    }
+}
 
-    if (G >= 0.0)
-    {
-        hs[0] = (V + V * KQ + K2) / D;
-        hs[1] = 2.0 * (K2 - V) / D;
-        hs[2] = (V - V * KQ + K2) / D;
-        hs[3] = 2.0 * (K2 - 1.0) / D;
-        hs[4] = (1.0 - KQ + K2) / D;
-    }
-    else
-    {
-        const double H = V + V * KQ + K2;
-        hs[0] = D / H;
-        hs[1] = 2.0 * (K2 - 1.0) / H;
-        hs[2] = (1.0 - KQ + K2) / H;
-        hs[3] = 2.0 * (K2 - V) / H;
-        hs[4] = (V - V * KQ + K2) / H;
-    }
-
+void BalanceModule::designFixedFilters() noexcept
+{
+    const double pi = juce::MathConstants<double>::pi;
     const double Kh = std::tan (pi * 20.0 / sampleRate);
     const double P = 1.0 / (1.0 + Kh / 0.4 + Kh * Kh);
     const double Kl = std::tan (pi * 12000.0 / sampleRate);
@@ -81,8 +107,6 @@ void BalanceModule::updateFilters() noexcept
 
     for (int c = 0; c < 2; ++c)
     {
-        lowShelf[c].setCoefficients (ls[0], ls[1], ls[2], ls[3], ls[4]);
-        highShelf[c].setCoefficients (hs[0], hs[1], hs[2], hs[3], hs[4]);
         highPass[c].setCoefficients (P, -2.0 * P, P, 2.0 * (Kh * Kh - 1.0) * P, (1.0 - Kh / 0.4 + Kh * Kh) * P);
         lowPass[c].setCoefficients (Kl * Kl * R, 2.0 * Kl * Kl * R, Kl * Kl * R, 2.0 * (Kl * Kl - 1.0) * R,
                                     (1.0 - Kl / 0.4 + Kl * Kl) * R);
@@ -115,8 +139,14 @@ void BalanceModule::applyEffect (juce::AudioBuffer<float>& buffer, int numChanne
         return y;
     };
 
+    const bool gliding = tiltSmoother.isSmoothing();
+    const float pivot = lastFrequency;
+
     for (int i = 0; i < numSamples; ++i)
     {
+        if (gliding)
+            designShelves (tiltSmoother.getNextValue(), pivot);
+
         const float u0 = left[i];
         const float u1 = stereo ? right[i] : u0;
         const float y0 = filter (0, u0);

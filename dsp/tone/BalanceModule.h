@@ -7,8 +7,11 @@
     optional 20 Hz high-pass and 12 kHz low-pass, and a level factor that follows the larger
     of the two input samples.
 
-    Coefficients follow the tilt and pivot at the start of each block, by comparison with the
-    values they were last designed for.
+    The shelves run as state-variable sections, whose state a new design leaves as it was. They
+    follow the pivot at the start of each block; the tilt, which moves them from one shelf form to
+    the other as it passes 0, glides over 20 ms while the shelves hold state, with the shelves
+    redesigned every sample of the glide. A steady setting is designed once, by comparison with
+    the values it was last made for.
 */
 class BalanceModule
 {
@@ -22,9 +25,12 @@ public:
     void reset() noexcept;
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
-    /** Redesigns the shelves (and the fixed high- and low-pass for the rate) when the tilt or
-        the pivot differs from the last design. */
+    /** Block start: aims the tilt glide at the current tilt (or takes it at once while the
+        shelves hold no state) and redesigns the shelves for the pivot and the glide's tilt. */
     void updateFilters() noexcept;
+
+    /** Redesigns both channels' shelves when the tilt or the pivot differs from the last design. */
+    void designShelves (float newTilt, float newFrequency) noexcept;
 
     /** The level factor for the larger input sample p: 10^(p / 20) for |p| <= 1, so a full-scale
         positive sample raises that instant by about 1 dB and a full-scale negative one lowers it
@@ -77,9 +83,15 @@ public:
     std::atomic<bool> highPassEnabled{false};
     std::atomic<bool> lowPassEnabled{false};
     float lastTilt = -1000.0f, lastFrequency = 0.0f;
+    double pivotTangent = 0.0; // tan (pi lastFrequency / fs)
+    juce::SmoothedValue<float> tiltSmoother;
 
-    BiquadSection lowShelf[2], highShelf[2], highPass[2], lowPass[2];
+    ShelfSection lowShelf[2], highShelf[2];
+    BiquadSection highPass[2], lowPass[2];
 
 private:
+    /** The 20 Hz high-pass and 12 kHz low-pass, which follow only the rate. */
+    void designFixedFilters() noexcept;
+    bool shelvesAreClear() const noexcept;
     void applyEffect (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
 };

@@ -21,14 +21,19 @@ void LoBandModule::updateCoefficients() noexcept
     if (! coefficientsDirty.exchange (false))
         return;
 
+    // The peak is its analog prototype's bilinear transform, (s^2 + (A / Q) s + 1) /
+    // (s^2 + s / (A Q) + 1) prewarped at the frequency, run as a state-variable section so
+    // that a new design leaves its state as it was: direct-form coefficients swapped at once
+    // would meet state the old ones made.
     const double A = std::pow (10.0, gainDb.load() / 40.0);
-    const double w = juce::MathConstants<double>::twoPi * frequency.load() / sampleRate;
-    const double alpha = std::sin (w) / (2.0 * q.load());
-    const double e = 1.0 / (1.0 + alpha / A);
+    const double g = std::tan (juce::MathConstants<double>::pi * frequency.load() / sampleRate);
+    const double k = 1.0 / (q.load() * A);
 
     for (auto& section : peak)
-        section.setCoefficients ((1.0 + alpha * A) * e, -2.0 * std::cos (w) * e, (1.0 - alpha * A) * e,
-                                 -2.0 * std::cos (w) * e, (1.0 - alpha / A) * e);
+    {
+        section.setTuning (g, k);
+        section.setMix (1.0, k * (A * A - 1.0), 0.0);
+    }
 }
 
 void LoBandModule::process (juce::AudioBuffer<float>& buffer) noexcept

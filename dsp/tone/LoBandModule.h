@@ -30,5 +30,5 @@ public:
     std::atomic<float> frequency{80.0f};
     std::atomic<float> q{0.7f};
     std::atomic<bool> coefficientsDirty{true};
-    BiquadSection peak[2];
+    ShelfSection peak[2];
 };
