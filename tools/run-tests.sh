@@ -100,7 +100,9 @@ if [ "${MORVANE_SKIP_SANITIZERS:-0}" != "1" ]; then
         fi
     done
 
-    # ThreadSanitizer on the tests that run the processor from several threads.
+    # ThreadSanitizer on the tests that run the processor from several threads, and on the
+    # automation soak for one seed from each start (its re-preparations run on the message thread
+    # while the audio thread plays); the six runs together would take about seven minutes here.
     tsan_dir="$build_dir-tsan"
     heading "ThreadSanitizer build in $tsan_dir, and the threading tests"
     if cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TSAN=ON \
@@ -109,7 +111,7 @@ if [ "${MORVANE_SKIP_SANITIZERS:-0}" != "1" ]; then
         tsan_log="$logs/tsan.txt"
         tsan_ok=1
         TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-            "$tsan_dir/tests/MorvaneTests" --gtest_filter='ProcessorThreads.*:*Thread*' 2>&1 | tee "$tsan_log" || tsan_ok=0
+            "$tsan_dir/tests/MorvaneTests" --gtest_filter='ProcessorThreads.*:*Thread*:Seeds/AutomationSoak.*/Seed1*' 2>&1 | tee "$tsan_log" || tsan_ok=0
         tsan_passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\./\1/p' "$tsan_log" | tail -1)
         tsan_total=$(sed -nE 's/^\[==========\] ([0-9]+) tests? from .* ran\..*/\1/p' "$tsan_log" | tail -1)
         if [ "$tsan_ok" = 1 ]; then
