@@ -385,7 +385,7 @@ juce::File PresetManager::getSaveDialogStart() const
 {
     // A restored name may hold path separators, which would lead out of the folder.
     const auto name = currentPresetName.removeCharacters ("/\\").trim();
-    return name.isEmpty() ? presetFolder : presetFolder.getChildFile (name + presetExtension);
+    return name.isEmpty() ? presetFolder : getPresetFileFor (presetFolder.getChildFile (name));
 }
 
 void PresetManager::storePresetName (const juce::String& name)

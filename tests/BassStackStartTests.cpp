@@ -13,14 +13,6 @@ namespace
 constexpr double toneHz = 100.0;
 constexpr float toneLevel = 0.5f;
 
-double peakOf (const std::vector<float>& signal)
-{
-    double peak = 0.0;
-    for (const auto v : signal)
-        peak = std::max (peak, (double) std::abs (v));
-    return peak;
-}
-
 /** The oversampling factor the processor runs at: halved while the oversampled rate would
     exceed 384 kHz. */
 int factorFor (double hostRate, int order)
@@ -67,8 +59,8 @@ TEST_P (BassStackStartTest, FirstSecondStaysNearTheSteadyLevel)
     const auto output = runGenerator (module, bufferFrom (sine (toneHz, rate, 2 * second, toneLevel), 1), block);
     ASSERT_TRUE (allFiniteAndNormal (output));
 
-    const double first = peakOf (channelOf (output, 0, 0, second));
-    const double steady = peakOf (channelOf (output, 0, second, second));
+    const double first = output.getMagnitude (0, 0, second);
+    const double steady = output.getMagnitude (0, second, second);
     const int layers = octave == 2 ? 2 : 1;
     EXPECT_LE (first, 1.5 * steady) << "first second " << first << ", steady " << steady;
     EXPECT_GT (steady, 0.1) << "the layer is missing";
@@ -100,14 +92,7 @@ std::unique_ptr<QLMorvaneBassBoosterAudioProcessor> makeBassStackProcessor (doub
 /** Continues a sine of the tone from sample `start` on, in both channels. */
 juce::AudioBuffer<float> toneBlock (double rate, int start, int numSamples)
 {
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto v = (float) (toneLevel * std::sin (2.0 * pi * toneHz * (double) (start + i) / rate));
-        buffer.setSample (0, i, v);
-        buffer.setSample (1, i, v);
-    }
-    return buffer;
+    return bufferFrom (sine (toneHz, rate, numSamples, toneLevel, 2.0 * pi * toneHz * start / rate), 2);
 }
 } // namespace
 
@@ -142,8 +127,8 @@ TEST_P (BassStackStartThroughPluginTest, FirstSecondStaysNearTheSteadyLevel)
     const auto output = processInBlocks (*processor, toneBlock (hostRate, 0, 2 * second), 512);
     ASSERT_TRUE (allFiniteAndNormal (output));
 
-    const double first = peakOf (channelOf (output, 0, 0, second));
-    const double steady = peakOf (channelOf (output, 0, second, second));
+    const double first = output.getMagnitude (0, 0, second);
+    const double steady = output.getMagnitude (0, second, second);
     EXPECT_LE (first, 1.5 * steady) << "first second " << first << ", steady " << steady;
     EXPECT_GT (steady, toneLevel);
 }
@@ -176,8 +161,8 @@ TEST (BassStackStart, SwitchingToEightTimesOversamplingWhilePlayingDoesNotBurst)
     const auto after = processInBlocks (*processor, toneBlock (hostRate, 2 * second, 2 * second), 512);
     ASSERT_TRUE (allFiniteAndNormal (after));
 
-    const double settled = peakOf (channelOf (after, 0, second, second));
+    const double settled = after.getMagnitude (0, second, second);
     EXPECT_GT (settled, toneLevel);
     for (int channel = 0; channel < 2; ++channel)
-        EXPECT_LE (peakOf (channelOf (after, channel)), 1.5 * settled) << "channel " << channel;
+        EXPECT_LE (after.getMagnitude (channel, 0, after.getNumSamples()), 1.5 * settled) << "channel " << channel;
 }

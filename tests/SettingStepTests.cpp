@@ -34,15 +34,6 @@ std::vector<float> alternating (int numSamples)
     return out;
 }
 
-float peakOf (const juce::AudioBuffer<float>& buffer, int start, int count)
-{
-    float peak = 0.0f;
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        peak = juce::jmax (peak, buffer.findMinMax (c, start, count).getEnd(),
-                           -buffer.findMinMax (c, start, count).getStart());
-    return peak;
-}
-
 /** The steady peak of the last quarter before a step, the steady peak of the last quarter after
     it, and the largest sample of the first half after it. */
 struct StepPeaks
@@ -53,7 +44,8 @@ struct StepPeaks
 StepPeaks peaksAround (const juce::AudioBuffer<float>& before, const juce::AudioBuffer<float>& after)
 {
     const int n1 = before.getNumSamples(), n2 = after.getNumSamples();
-    return {peakOf (before, n1 - n1 / 4, n1 / 4), peakOf (after, n2 - n2 / 4, n2 / 4), peakOf (after, 0, n2 / 2)};
+    return {before.getMagnitude (n1 - n1 / 4, n1 / 4), after.getMagnitude (n2 - n2 / 4, n2 / 4),
+            after.getMagnitude (0, n2 / 2)};
 }
 
 void expectNoBurst (const StepPeaks& peaks)
