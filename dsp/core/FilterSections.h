@@ -1,7 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+
+/** The frequency a filter is designed at: at most 0.45 times the rate it runs at. A bilinear
+    design past Nyquist takes tan (pi f / fs) beyond pi / 2 and gives an unstable section, and a
+    host may run at 8 kHz; below the limit the frequency is kept exactly. */
+inline double designFrequencyBelowNyquist (double frequency, double sampleRate) noexcept
+{
+    return std::min (frequency, 0.45 * sampleRate);
+}
 
 /** One second-order section in double precision, transposed direct form II.
 
@@ -95,7 +104,8 @@ struct ShelfSection
     void designLowShelf (double frequency, double sampleRate, double gainDb) noexcept
     {
         const double A = std::pow (10.0, gainDb / 40.0);
-        const double g = std::tan (pi * frequency / sampleRate) / std::sqrt (A);
+        const double g =
+            std::tan (pi * designFrequencyBelowNyquist (frequency, sampleRate) / sampleRate) / std::sqrt (A);
         setCore (g);
         m0 = 1.0;
         m1 = damping * (A - 1.0);
@@ -105,7 +115,8 @@ struct ShelfSection
     void designHighShelf (double frequency, double sampleRate, double gainDb) noexcept
     {
         const double A = std::pow (10.0, gainDb / 40.0);
-        const double g = std::tan (pi * frequency / sampleRate) * std::sqrt (A);
+        const double g =
+            std::tan (pi * designFrequencyBelowNyquist (frequency, sampleRate) / sampleRate) * std::sqrt (A);
         setCore (g);
         m0 = A * A;
         m1 = damping * A * (1.0 - A);

@@ -359,7 +359,8 @@ void FetCompModule::designDetectorSections() noexcept
     }
     {
         // Shelf 6 dB down above 10 kHz, so bright transients pump less.
-        const double k = std::tan (pi * 10000.0 / sampleRate), q = 0.207, a = std::pow (10.0, 0.3);
+        const double k = std::tan (pi * designFrequencyBelowNyquist (10000.0, sampleRate) / sampleRate), q = 0.207,
+                     a = std::pow (10.0, 0.3);
         const double c = 1.0 / (a + a * k / q + k * k);
         detectorSections[2].setCoefficients ((1.0 + k / q + k * k) * c, 2.0 * (k * k - 1.0) * c,
                                              (1.0 - k / q + k * k) * c, 2.0 * (k * k - a) * c,

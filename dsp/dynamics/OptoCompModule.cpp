@@ -105,7 +105,7 @@ void OptoCompModule::prepare (const juce::dsp::ProcessSpec& spec)
     {
         auto& filter = sidechainFilters[i];
         filter.type = designs[i].type;
-        filter.normalisedFrequency = designs[i].frequency / sampleRate;
+        filter.normalisedFrequency = designFrequencyBelowNyquist (designs[i].frequency, sampleRate) / sampleRate;
         filter.q = 0.707;
         filter.gainDb = designs[i].gainDb;
         filter.updateCoefficients();

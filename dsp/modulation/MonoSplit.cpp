@@ -1,5 +1,7 @@
 #include "dsp/modulation/MonoSplit.h"
 
+#include "dsp/core/FilterSections.h"
+
 MonoSplit::MonoSplit() = default;
 
 void MonoSplit::prepare (const juce::dsp::ProcessSpec& spec, double initialFrequency)
@@ -36,7 +38,7 @@ void MonoSplit::setCrossoverFrequency (double frequencyHz) noexcept
 void MonoSplit::updateCrossover() noexcept
 {
     // Kept well below Nyquist; only absurdly low rates get near it.
-    const auto cutoff = juce::jmin (crossoverFrequency.load(), 0.45 * sampleRate);
+    const auto cutoff = designFrequencyBelowNyquist (crossoverFrequency.load(), sampleRate);
     crossoverFilter.setCutoffFrequency ((float) cutoff, sampleRate);
 }
 

@@ -52,7 +52,8 @@ void BalanceModule::designShelves (float newTilt, float newFrequency) noexcept
 
     // A tilt glide keeps the pivot, and its tangent, for every sample it redesigns.
     if (newFrequency != lastFrequency)
-        pivotTangent = std::tan (juce::MathConstants<double>::pi * newFrequency / sampleRate);
+        pivotTangent = std::tan (juce::MathConstants<double>::pi *
+                                 designFrequencyBelowNyquist (newFrequency, sampleRate) / sampleRate);
 
     lastTilt = newTilt;
     lastFrequency = newFrequency;
@@ -102,7 +103,7 @@ void BalanceModule::designFixedFilters() noexcept
     const double pi = juce::MathConstants<double>::pi;
     const double Kh = std::tan (pi * 20.0 / sampleRate);
     const double P = 1.0 / (1.0 + Kh / 0.4 + Kh * Kh);
-    const double Kl = std::tan (pi * 12000.0 / sampleRate);
+    const double Kl = std::tan (pi * designFrequencyBelowNyquist (12000.0, sampleRate) / sampleRate);
     const double R = 1.0 / (1.0 + Kl / 0.4 + Kl * Kl);
 
     for (int c = 0; c < 2; ++c)

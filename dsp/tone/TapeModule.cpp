@@ -1,5 +1,7 @@
 #include "dsp/tone/TapeModule.h"
 
+#include "dsp/core/FilterSections.h"
+
 namespace
 {
 constexpr double designRate = 48000.0;
@@ -59,15 +61,12 @@ const TypeTable typeTables[] = {
      0.12451447144412296, 0.9994475443486222},
 };
 
-/** A corner kept clear of the Nyquist frequency so a low running rate cannot flip the design. */
-double safeCorner (double frequency, double rate) noexcept { return juce::jmin (frequency, 0.45 * rate); }
-
 /** Second-order Butterworth high- or low-pass (bilinear, pre-warped). Kept in double: near 0 Hz at
     the oversampled rates single-precision coefficients would move the corner. */
 template <typename Coefficients>
 Coefficients butterworth (bool highPass, double frequency, double rate) noexcept
 {
-    const double w = 2.0 * juce::MathConstants<double>::pi * safeCorner (frequency, rate) / rate;
+    const double w = 2.0 * juce::MathConstants<double>::pi * designFrequencyBelowNyquist (frequency, rate) / rate;
     const double q = 1.0 / juce::MathConstants<double>::sqrt2;
     const double alpha = std::sin (w) / (2.0 * q);
     const double cosW = std::cos (w);
@@ -93,8 +92,10 @@ std::pair<double, double> bellAtRate (double frequency, double q, double rate) n
     const double upper = std::sqrt (1.0 + half * half) + half; // prototype edges, upper x lower = 1
     const double lower = 1.0 / upper;
 
-    const double t1 = std::tan (pi * safeCorner (designRate / pi * std::atan (g48 * lower), rate) / rate);
-    const double t2 = std::tan (pi * safeCorner (designRate / pi * std::atan (g48 * upper), rate) / rate);
+    const double t1 =
+        std::tan (pi * designFrequencyBelowNyquist (designRate / pi * std::atan (g48 * lower), rate) / rate);
+    const double t2 =
+        std::tan (pi * designFrequencyBelowNyquist (designRate / pi * std::atan (g48 * upper), rate) / rate);
     const double g = std::sqrt (t1 * t2);
     return {g, g / (t2 - t1)};
 }
@@ -136,7 +137,7 @@ void TapeModule::designTypes (double rate) noexcept
         for (int r = 0; r < table.numRows; ++r)
         {
             const auto& row = table.rows[r];
-            double g = std::tan (pi * safeCorner (row.frequency, rate) / rate);
+            double g = std::tan (pi * designFrequencyBelowNyquist (row.frequency, rate) / rate);
             auto& c = design.equaliser[(size_t) r];
             double k = 1.0 / row.q;
 
