@@ -96,9 +96,9 @@ void BM_ChainModules (benchmark::State& state)
 BENCHMARK (BM_ChainModules)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
 
 /** A module alone at mix 100 with one setting thrown between its extremes every block, as a
-    host's step automation might: what following a moved setting costs (Balance's tilt glides
-    with its shelves redesigned every sample, Excite's stages follow the moving boost), at 1x and
-    8x oversampling. */
+    host's step automation might: what following a moved setting costs (Balance's tilt and pivot
+    glide with its shelves redesigned every sample, Excite's stages follow the moving boost), at
+    1x and 8x oversampling. */
 void BM_SettingMovedEveryBlock (benchmark::State& state)
 {
     struct Moved
@@ -108,6 +108,7 @@ void BM_SettingMovedEveryBlock (benchmark::State& state)
     };
     static constexpr Moved moved[] = {
         {"balance", "balanceTilt", -100.0f, 100.0f},
+        {"balance", "balanceFreq", 50.0f, 7000.0f},
         {"loBand", "loBandFreq", 30.0f, 500.0f},
         {"excite", "exciteAmount", 0.0f, 100.0f},
     };
@@ -125,7 +126,7 @@ void BM_SettingMovedEveryBlock (benchmark::State& state)
                       setParameter (processor, m.setting, high ? m.high : m.low);
                   });
 }
-BENCHMARK (BM_SettingMovedEveryBlock)->ArgsProduct ({{0, 1, 2}, {0, 3}})->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_SettingMovedEveryBlock)->ArgsProduct ({{0, 1, 2, 3}, {0, 3}})->Unit (benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

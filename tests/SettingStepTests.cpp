@@ -8,6 +8,7 @@
 #include "dsp/tone/BalanceModule.h"
 #include "dsp/tone/ExciteModule.h"
 #include "dsp/tone/LoBandModule.h"
+#include "dsp/tone/ToneModule.h"
 
 using namespace testing_helpers;
 
@@ -33,6 +34,8 @@ std::vector<float> alternating (int numSamples)
         out[(size_t) i] = i % 2 == 0 ? 0.25f : -0.25f;
     return out;
 }
+
+std::vector<float> nyquistTone (double, int numSamples) { return alternating (numSamples); }
 
 /** The steady peak of the last quarter before a step, the steady peak of the last quarter after
     it, and the largest sample of the first half after it. */
@@ -160,6 +163,116 @@ INSTANTIATE_TEST_SUITE_P (Steps, ModuleSettingStep,
                                      test_names::rate (std::get<1> (caseInfo.param));
                           });
 
+//==============================================================================
+// Steps over treble, which a filter tuned high holds and one tuned far lower must not let out
+
+/** A 0.25 sine at 15 kHz: treble below Nyquist at every rate. */
+std::vector<float> sine15kHz (double sampleRate, int numSamples)
+{
+    return sine (15000.0, sampleRate, numSamples, 0.25f);
+}
+
+struct TrebleStep
+{
+    const char* name;
+    std::vector<float> (*signal) (double sampleRate, int numSamples);
+    StepPeaks (*run) (double sampleRate, const std::vector<float>& signal); // 1.5 s, then 0.5 s
+};
+
+template <typename Module, typename SetUp, typename Change>
+StepPeaks stepOver (double fs, const std::vector<float>& signal, SetUp setUp, Change change)
+{
+    const auto split = signal.begin() + (std::ptrdiff_t) (signal.size() * 3 / 4);
+    return stepModule<Module> (fs, {signal.begin(), split}, {split, signal.end()}, setUp, change);
+}
+
+StepPeaks balancePivotFall (double fs, const std::vector<float>& signal, float tilt)
+{
+    return stepOver<BalanceModule> (
+        fs, signal,
+        [tilt] (auto& m)
+        {
+            m.setTilt (tilt);
+            m.setFrequency (7000.0f);
+        },
+        [] (auto& m) { m.setFrequency (50.0f); });
+}
+
+StepPeaks balanceTiltStep (double fs, const std::vector<float>& signal, float from, float to)
+{
+    return stepOver<BalanceModule> (
+        fs, signal,
+        [from] (auto& m)
+        {
+            m.setTilt (from);
+            m.setFrequency (7000.0f);
+        },
+        [to] (auto& m) { m.setTilt (to); });
+}
+
+// Before, over the Nyquist tone, the pivot's fall at Tilt +100: 3.13 against steady peaks of 0.81
+// at 44.1 kHz (3.8 times), 2.92 at 48 kHz, 1.91 at 88.2 kHz (2x 44.1 kHz), 1.82 at 96 kHz; at
+// Tilt -100 3.4 to 3.7 times at 44.1 and 48 kHz. Over the 15 kHz sine at 48 kHz 1.64 against 0.81.
+const TrebleStep trebleSteps[] = {
+    {"BalancePivot7000To50HzAtTilt100OverNyquist", nyquistTone,
+     [] (double fs, const std::vector<float>& x) { return balancePivotFall (fs, x, 100.0f); }},
+    {"BalancePivot7000To50HzAtTiltMinus100OverNyquist", nyquistTone,
+     [] (double fs, const std::vector<float>& x) { return balancePivotFall (fs, x, -100.0f); }},
+    {"BalancePivot7000To50HzAtTilt100Over15kHz", sine15kHz,
+     [] (double fs, const std::vector<float>& x) { return balancePivotFall (fs, x, 100.0f); }},
+    {"BalancePivot7000To50HzAtTiltMinus100Over15kHz", sine15kHz,
+     [] (double fs, const std::vector<float>& x) { return balancePivotFall (fs, x, -100.0f); }},
+    {"BalanceTiltMinus100To100At7000HzOverNyquist", nyquistTone,
+     [] (double fs, const std::vector<float>& x) { return balanceTiltStep (fs, x, -100.0f, 100.0f); }},
+    {"BalanceTilt100ToMinus100At7000HzOver15kHz", sine15kHz,
+     [] (double fs, const std::vector<float>& x) { return balanceTiltStep (fs, x, 100.0f, -100.0f); }},
+};
+
+class TrebleSettingStep : public ::testing::TestWithParam<std::tuple<TrebleStep, double>>
+{
+};
+
+TEST_P (TrebleSettingStep, StaysNearTheSteadyPeaks)
+{
+    const auto& [step, sampleRate] = GetParam();
+    expectNoBurst (step.run (sampleRate, step.signal (sampleRate, 2 * (int) sampleRate)));
+}
+
+// The host rates, and 2x 44.1 kHz and 8x 48 kHz as the oversampled chain runs.
+INSTANTIATE_TEST_SUITE_P (Steps, TrebleSettingStep,
+                          ::testing::Combine (::testing::ValuesIn (trebleSteps),
+                                              ::testing::Values (44100.0, 48000.0, 96000.0, 2 * 44100.0, 8 * 48000.0)),
+                          [] (const auto& caseInfo) {
+                              return std::string (std::get<0> (caseInfo.param).name) + "At" +
+                                     test_names::rate (std::get<1> (caseInfo.param));
+                          });
+
+// Tone passes nothing of the Nyquist tone (its band-pass has a zero there), but its shelves hold
+// it: a change of High Freq from 15 to 4.5 kHz at +6 dB let out 0.41 at 44.1 kHz, 0.34 at 48 kHz,
+// 0.15 at 96 kHz and 0.04 at 384 kHz.
+class ToneOverNyquist : public ::testing::TestWithParam<double>
+{
+};
+
+TEST_P (ToneOverNyquist, HighFrequencyChangeLetsNothingOut)
+{
+    const double fs = GetParam();
+    const auto peaks = stepModule<ToneModule> (
+        fs, alternating ((int) fs), alternating ((int) fs / 2),
+        [] (auto& m)
+        {
+            m.setHighGainDb (6.0f);
+            m.setHighFrequencyIndex (5);
+        },
+        [] (auto& m) { m.setHighFrequencyIndex (0); });
+    EXPECT_LT (peaks.before, 0.001f);
+    EXPECT_LT (peaks.largest, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, ToneOverNyquist,
+                          ::testing::Values (44100.0, 48000.0, 96000.0, 2 * 44100.0, 8 * 48000.0),
+                          [] (const auto& caseInfo) { return test_names::rate (caseInfo.param); });
+
 class ExciteNyquist : public ::testing::TestWithParam<double>
 {
 };
@@ -195,7 +308,8 @@ struct ProcessorStep
     {
         square,
         sine,
-        nyquist
+        nyquist,
+        treble
     } signal;
     int secondsBefore;
 };
@@ -208,6 +322,7 @@ std::vector<float> processorSignal (const ProcessorStep& step, int seconds)
         case ProcessorStep::Signal::square: return square (60.0, step.sampleRate, n);
         case ProcessorStep::Signal::sine: return sine (60.0, step.sampleRate, n);
         case ProcessorStep::Signal::nyquist: return alternating (n);
+        case ProcessorStep::Signal::treble: return sine15kHz (step.sampleRate, n);
     }
     return {};
 }
@@ -235,7 +350,7 @@ TEST_P (ProcessorSettingStep, StaysNearTheSteadyPeaks)
 }
 
 // Before, in this order: 250 against 3.50 and 1.29; +17.7 dB; 3.8 against 1.9; 35.1 against
-// 9.4 and 2.1; 35.7 against 1.86.
+// 9.4 and 2.1; 35.7 against 1.86; 1.16 against 0.59; 2.90 against 0.81; 1.63 against 0.81.
 const ProcessorStep processorSteps[] = {
     {"BalancePivot7000To50Hz",
      48000.0,
@@ -277,6 +392,30 @@ const ProcessorStep processorSteps[] = {
      {{"exciteAmount", 100.0f}},
      ProcessorStep::Signal::nyquist,
      10},
+    {"BalancePivot7000To50HzOverNyquist",
+     44100.0,
+     1,
+     "balance",
+     {{"balanceTilt", 100.0f}, {"balanceFreq", 7000.0f}},
+     {{"balanceFreq", 50.0f}},
+     ProcessorStep::Signal::nyquist,
+     1},
+    {"BalancePivot7000To50HzOverNyquist",
+     48000.0,
+     0,
+     "balance",
+     {{"balanceTilt", 100.0f}, {"balanceFreq", 7000.0f}},
+     {{"balanceFreq", 50.0f}},
+     ProcessorStep::Signal::nyquist,
+     1},
+    {"BalancePivot7000To50HzOver15kHz",
+     48000.0,
+     0,
+     "balance",
+     {{"balanceTilt", 100.0f}, {"balanceFreq", 7000.0f}},
+     {{"balanceFreq", 50.0f}},
+     ProcessorStep::Signal::treble,
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P (Steps, ProcessorSettingStep, ::testing::ValuesIn (processorSteps),
@@ -286,4 +425,34 @@ INSTANTIATE_TEST_SUITE_P (Steps, ProcessorSettingStep, ::testing::ValuesIn (proc
                               return std::string (step.name) + "At" + test_names::rate (step.sampleRate) +
                                      test_names::oversampling (step.oversample);
                           });
+
+// A host that moves the pivot to anywhere from 50 to 7000 Hz before every block, over the Nyquist
+// tone at Tilt +100, where the shelves' steady peak is the same for every pivot. Before: 2.99
+// against 0.84.
+TEST (BalanceAutomation, PivotMovedEveryBlockOverNyquistStaysNearTheSteadyPeak)
+{
+    constexpr double fs = 44100.0;
+    constexpr int blockSize = 512;
+    auto processor = makePreparedProcessor (fs, blockSize);
+    setParameter (*processor, "balanceMix", 100.0f);
+    setParameter (*processor, "balanceTilt", 100.0f);
+    setParameter (*processor, "balanceFreq", 7000.0f);
+
+    const auto steady = processInBlocks (*processor, bufferFrom (alternating ((int) fs), 2), blockSize);
+    const float steadyPeak = steady.getMagnitude ((int) fs / 2, (int) fs / 2);
+
+    juce::Random random (37);
+    auto moving = bufferFrom (alternating ((int) fs), 2);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < moving.getNumSamples(); start += blockSize)
+    {
+        setParameter (*processor, "balanceFreq", juce::jmap (random.nextFloat(), 50.0f, 7000.0f));
+        juce::AudioBuffer<float> block (moving.getArrayOfWritePointers(), 2, start,
+                                        juce::jmin (blockSize, moving.getNumSamples() - start));
+        processor->processBlock (block, midi);
+    }
+
+    EXPECT_GT (steadyPeak, 0.0f);
+    EXPECT_LE (moving.getMagnitude (0, moving.getNumSamples()), largestOverSteady * steadyPeak);
+}
 } // namespace

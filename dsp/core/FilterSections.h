@@ -62,11 +62,17 @@ void processEachChannel (Buffer& buffer, Section (&sections)[numSections], int n
     setTuning and the mix give it any other second-order response. Its state is the two
     integrators' and does not depend on the mix, so a change of design leaves the output
     continuous where a direct form's state, made by the old coefficients, would meet the new.
+    A new tuning also keeps what the integrators hold, their outputs at the last sample: each
+    trapezoidal state is that output plus the tuning times the integrator's input, so a state
+    kept as it was would carry the old tuning's share into the new one. Treble a high tuning held
+    in that share, let out by a tuning far lower, made a burst three times the steady level.
 */
 struct ShelfSection
 {
     double a1 = 0.0, a2 = 0.0, a3 = 0.0, m0 = 1.0, m1 = 0.0, m2 = 0.0;
     double ic1eq = 0.0, ic2eq = 0.0;
+    double tuningG = 0.0, tuningK = 0.0;                   // the tuning the coefficients were made from
+    double lastInput = 0.0, lastBand = 0.0, lastLow = 0.0; // x, bp and lp of the last sample
 
     /** The fixed damping of every shelf in this system. */
     static constexpr double damping = 3.2573289902280136; // 1 / 0.307
@@ -78,20 +84,31 @@ struct ShelfSection
         const double lp = ic2eq + a2 * ic1eq + a3 * u;
         ic1eq = 2.0 * bp - ic1eq;
         ic2eq = 2.0 * lp - ic2eq;
+        lastInput = x;
+        lastBand = bp;
+        lastLow = lp;
         return m0 * x + m1 * bp + m2 * lp;
     }
 
-    void clear() noexcept { ic1eq = ic2eq = 0.0; }
+    void clear() noexcept { ic1eq = ic2eq = lastInput = lastBand = lastLow = 0.0; }
 
     /** True while the section holds nothing of past input. */
     bool isClear() const noexcept { return ic1eq == 0.0 && ic2eq == 0.0; }
 
-    /** Tunes the section to g = tan (pi f / fs) with damping k (1 / Q); the mix is left as it is. */
-    void setTuning (double g, double k) noexcept
+    /** Tunes the section to g = tan (pi f / fs) with damping k (1 / Q); the mix is left as it is.
+        The integrators' outputs stay those of the last sample. */
+    void setTuning (double newG, double newK) noexcept
     {
-        a1 = 1.0 / (1.0 + g * (g + k));
-        a2 = g * a1;
-        a3 = g * a2;
+        if (newG == tuningG && newK == tuningK)
+            return;
+
+        tuningG = newG;
+        tuningK = newK;
+        a1 = 1.0 / (1.0 + newG * (newG + newK));
+        a2 = newG * a1;
+        a3 = newG * a2;
+        ic1eq = lastBand + newG * (lastInput - newK * lastBand - lastLow);
+        ic2eq = lastLow + newG * lastBand;
     }
 
     void setMix (double nm0, double nm1, double nm2) noexcept

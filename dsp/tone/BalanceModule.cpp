@@ -5,6 +5,7 @@ void BalanceModule::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = spec.sampleRate;
     frame.prepare (spec);
     FxModuleFrame::settle (tiltSmoother, FxModuleFrame::rampLengthFor (sampleRate), tilt.load());
+    FxModuleFrame::settle (pivotSmoother, FxModuleFrame::rampLengthFor (sampleRate), frequency.load());
     lastTilt = -1000.0f;
     lastFrequency = 0.0f; // the rate may have changed: the pivot's tangent too
     designFixedFilters();
@@ -35,14 +36,21 @@ void BalanceModule::reset() noexcept
 void BalanceModule::updateFilters() noexcept
 {
     const float newTilt = tilt.load();
+    const float newFrequency = frequency.load();
 
-    // Shelves that hold nothing have no state for a new tilt to meet.
+    // Shelves that hold nothing have no state for a new setting to meet.
     if (shelvesAreClear())
+    {
         tiltSmoother.setCurrentAndTargetValue (newTilt);
+        pivotSmoother.setCurrentAndTargetValue (newFrequency);
+    }
     else
+    {
         tiltSmoother.setTargetValue (newTilt);
+        pivotSmoother.setTargetValue (newFrequency);
+    }
 
-    designShelves (tiltSmoother.getCurrentValue(), frequency.load());
+    designShelves (tiltSmoother.getCurrentValue(), pivotSmoother.getCurrentValue());
 }
 
 void BalanceModule::designShelves (float newTilt, float newFrequency) noexcept
@@ -50,7 +58,7 @@ void BalanceModule::designShelves (float newTilt, float newFrequency) noexcept
     if (newTilt == lastTilt && newFrequency == lastFrequency)
         return;
 
-    // A tilt glide keeps the pivot, and its tangent, for every sample it redesigns.
+    // A tilt glide alone keeps the pivot, and its tangent, for every sample it redesigns.
     if (newFrequency != lastFrequency)
         pivotTangent = std::tan (juce::MathConstants<double>::pi *
                                  designFrequencyBelowNyquist (newFrequency, sampleRate) / sampleRate);
@@ -140,13 +148,14 @@ void BalanceModule::applyEffect (juce::AudioBuffer<float>& buffer, int numChanne
         return y;
     };
 
-    const bool gliding = tiltSmoother.isSmoothing();
-    const float pivot = lastFrequency;
+    const bool tiltGliding = tiltSmoother.isSmoothing();
+    const bool pivotGliding = pivotSmoother.isSmoothing();
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if (gliding)
-            designShelves (tiltSmoother.getNextValue(), pivot);
+        if (tiltGliding || pivotGliding)
+            designShelves (tiltGliding ? tiltSmoother.getNextValue() : lastTilt,
+                           pivotGliding ? pivotSmoother.getNextValue() : lastFrequency);
 
         const float u0 = left[i];
         const float u1 = stereo ? right[i] : u0;

@@ -7,11 +7,12 @@
     optional 20 Hz high-pass and 12 kHz low-pass, and a level factor that follows the larger
     of the two input samples.
 
-    The shelves run as state-variable sections, whose state a new design leaves as it was. They
-    follow the pivot at the start of each block; the tilt, which moves them from one shelf form to
-    the other as it passes 0, glides over 20 ms while the shelves hold state, with the shelves
-    redesigned every sample of the glide. A steady setting is designed once, by comparison with
-    the values it was last made for.
+    The shelves run as state-variable sections, whose integrators keep what they hold through a
+    new design. The tilt, which moves them from one shelf form to the other as it passes 0, and the
+    pivot glide over 20 ms while the shelves hold state, with the shelves redesigned every sample
+    of the glide: a pivot thrown from 7000 to 50 Hz at once would leave the treble the high tuning
+    carried to a tuning far too slow to pass it on. A steady setting is designed once, by
+    comparison with the values it was last made for.
 */
 class BalanceModule
 {
@@ -25,8 +26,8 @@ public:
     void reset() noexcept;
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
-    /** Block start: aims the tilt glide at the current tilt (or takes it at once while the
-        shelves hold no state) and redesigns the shelves for the pivot and the glide's tilt. */
+    /** Block start: aims the tilt and pivot glides at the current settings (or takes them at once
+        while the shelves hold no state) and redesigns the shelves for where the glides are. */
     void updateFilters() noexcept;
 
     /** Redesigns both channels' shelves when the tilt or the pivot differs from the last design. */
@@ -84,7 +85,7 @@ public:
     std::atomic<bool> lowPassEnabled{false};
     float lastTilt = -1000.0f, lastFrequency = 0.0f;
     double pivotTangent = 0.0; // tan (pi lastFrequency / fs)
-    juce::SmoothedValue<float> tiltSmoother;
+    juce::SmoothedValue<float> tiltSmoother, pivotSmoother;
 
     ShelfSection lowShelf[2], highShelf[2];
     BiquadSection highPass[2], lowPass[2];
