@@ -1,3 +1,5 @@
+#include "tools/OwnHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -14,6 +16,12 @@ int main (int argc, char** argv)
     if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == '\0')
         setenv ("DISPLAY", "none", 1);
 #endif
+
+    // Tests that open the window would make the preset folder and the desktop's settings cache
+    // in the user's home; the run keeps a home of its own, gone when the run ends.
+    const OwnHome home ("morvane-tests-home");
+    if (! home.made())
+        return 1;
 
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);

@@ -13,33 +13,14 @@
 #ifndef _WIN32
 #undef main
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <stdlib.h>
+#include "tools/OwnHome.h"
 
 int main (int argc, const char** argv)
 {
-    const char* temporary = std::getenv ("TMPDIR");
-    std::string home =
-        std::string (temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/morvane-lv2-helper-XXXXXX";
-    if (mkdtemp (home.data()) == nullptr)
-    {
-        std::perror ("the LV2 helper's home");
+    const OwnHome home ("morvane-lv2-helper");
+    if (! home.made())
         return 1;
-    }
 
-    setenv ("HOME", home.c_str(), 1);
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-        unsetenv (variable);
-    // Settings read from memory, so nothing of the desktop's is opened or made.
-    setenv ("GSETTINGS_BACKEND", "memory", 1);
-
-    const int result = juceLv2TurtleDump (argc, argv);
-
-    std::error_code ignored;
-    std::filesystem::remove_all (home, ignored);
-    return result;
+    return juceLv2TurtleDump (argc, argv);
 }
 #endif
