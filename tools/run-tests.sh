@@ -9,6 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+heading() { printf '\n==== %s ====\n' "$1"; }
+
+heading "Debian packages for the build, the tests and the real hosts"
 bash tools/install-deps.sh tests
 
 export CCACHE_BASEDIR="$PWD"
@@ -20,7 +23,6 @@ trap 'rm -rf "$logs"' EXIT
 
 summary=()
 status=0
-heading() { printf '\n==== %s ====\n' "$1"; }
 passed() { summary+=("PASS  $1"); }
 failed() {
     summary+=("FAIL  $1")
@@ -37,14 +39,17 @@ run_ctest() {
     failures=$(sed -nE 's/.* ([0-9]+) tests failed out of.*/\1/p' "$log" | tail -1)
     skipped=$(sed -n '/The following tests did not run:/,/^$/p' "$log" | grep -c ' - ' || true)
     local counts="${total:-?} cases: $((${total:-0} - ${failures:-0} - skipped)) passed, ${failures:-?} failed, $skipped did not run"
-    if [ "$ok" = 1 ]; then passed "$name: $counts"; else failed "$name: $counts"; fi
+    last_total="${total:-}"
+    if [ "$ok" = 1 ]; then passed "$name: $counts${4:-}"; else failed "$name: $counts${4:-}"; fi
 }
+last_total=
 
 heading "Plain build (Release) in $build_dir"
 if cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_WARNINGS_AS_ERRORS=ON &&
     cmake --build "$build_dir" --parallel "$jobs"; then
     heading "Plain build: unit tests, measured DSP tests and real-host checks"
     run_ctest "plain build" "$build_dir" 900
+    plain_total="$last_total"
 else
     failed "plain build: did not build"
 fi
@@ -61,7 +66,15 @@ if [ "${MORVANE_SKIP_SANITIZERS:-0}" != "1" ]; then
         cmake --build "$asan_dir" --parallel "$jobs"; then
         asan_built=1
         heading "Sanitizer build: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-        run_ctest "sanitizer build" "$asan_dir" 1200
+        # The allocation and lock counters replace what the sanitizers replace too, so they are
+        # built only in the plain build.
+        fewer=""
+        if [ -n "${plain_total:-}" ]; then
+            asan_total=$(ctest --test-dir "$asan_dir" -N | sed -nE 's/^Total Tests: ([0-9]+)/\1/p')
+            counters=$("$build_dir/tests/alloc/MorvaneAllocationTests" --gtest_list_tests | grep -c '^  ' || true)
+            fewer=" ($((plain_total - ${asan_total:-0})) fewer than the plain build, whose $counters allocation and lock counters are built there alone)"
+        fi
+        run_ctest "sanitizer build" "$asan_dir" 1200 "$fewer"
     else
         failed "sanitizer build: did not build"
     fi
