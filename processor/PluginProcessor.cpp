@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/WindowImages.h"
 #include "state/ResourceFolder.h"
+#include "state/StateChangeNotice.h"
 
 namespace ParameterIds
 {
@@ -42,6 +43,38 @@ const std::array<const juce::String*, numParameters>& all()
 namespace
 {
 #define MORVANE_UNPAREN(...) __VA_ARGS__
+
+/** Tells the host of a change of state once at the end of every change gesture, as the window's
+    controls make them (a drag, a wheel notch, a click, a typed value). JUCE's LV2 wrapper reports
+    the values only as patch:Set events, which hosts such as Qtractor do not count as a change to
+    the session. Host automation makes no gestures, and a gesture ended on another thread is not
+    told: the announcement belongs on the message thread. */
+class GestureEndAnnouncer final : public juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit GestureEndAnnouncer (juce::AudioProcessor& p) : processor (p)
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->addListener (this);
+    }
+
+    ~GestureEndAnnouncer() override
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->removeListener (this);
+    }
+
+    void parameterValueChanged (int, float) override {}
+
+    void parameterGestureChanged (int, bool gestureIsStarting) override
+    {
+        if (! gestureIsStarting && juce::MessageManager::existsAndIsCurrentThread())
+            announceStateChange (processor);
+    }
+
+private:
+    juce::AudioProcessor& processor;
+};
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout QLMorvaneBassBoosterAudioProcessor::createParameterLayout()
@@ -92,6 +125,10 @@ QLMorvaneBassBoosterAudioProcessor::QLMorvaneBassBoosterAudioProcessor() :
 
     for (const auto* identifier : identifiers)
         parameters.addParameterListener (*identifier, this);
+
+    // The other formats' hosts hear the gestures themselves and mark their projects modified.
+    if (wrapperType == wrapperType_LV2)
+        gestureEndAnnouncer = std::make_unique<GestureEndAnnouncer> (*this);
 
     inputAnalyser.clear();
     outputAnalyser.clear();

@@ -332,6 +332,9 @@ private:
     // keeps the timing the host compensates for.
     BlockDelay hostBypassDelay;
 
+    // In the LV2 only: tells the host of a change of state as each gesture in the window ends.
+    std::unique_ptr<juce::AudioProcessorParameter::Listener> gestureEndAnnouncer;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QLMorvaneBassBoosterAudioProcessor)
 };
 

@@ -1,5 +1,7 @@
 #include "MidiLearnManager.h"
 
+#include "StateChangeNotice.h"
+
 #include <cstring>
 
 namespace
@@ -94,19 +96,29 @@ void MidiLearnManager::addMapping (const juce::String& parameterId)
         saveToState();
     }
 
+    // Outside the locks: a host may ask for the state as it hears of the change.
+    announceStateChange (parameters.processor);
     lastMappedParameterId = parameterId;
     setLearnState (Mapped);
 }
 
 void MidiLearnManager::clearAllMappings()
 {
-    const juce::ScopedLock stateLock (treeLock);
+    bool hadMappings = false;
     {
-        const juce::ScopedLock lock (mappingLock);
-        mappings.clear();
+        const juce::ScopedLock stateLock (treeLock);
+        {
+            const juce::ScopedLock lock (mappingLock);
+            hadMappings = ! mappings.empty();
+            mappings.clear();
+        }
+        rebuildLookup();
+        saveToState();
     }
-    rebuildLookup();
-    saveToState();
+
+    // An empty list cleared again leaves the saved state as it was.
+    if (hadMappings)
+        announceStateChange (parameters.processor);
 }
 
 void MidiLearnManager::processMidi (const juce::MidiBuffer& midi) noexcept

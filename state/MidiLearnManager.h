@@ -60,8 +60,10 @@ public:
 
     /** Binds the learned controller to parameterId, replacing any binding of that controller or of
         that parameter. Does nothing without a learned controller or with an empty identifier.
-        The list and the state's copy of it change together, under the tree lock. */
+        The list and the state's copy of it change together, under the tree lock. The host is
+        told that the state changed, since no parameter shows it. */
     void addMapping (const juce::String& parameterId);
+    /** Removes every mapping; the host is told when there were any. */
     void clearAllMappings();
 
     /** Audio thread, once per block before any audio work: captures a controller while learning,
@@ -79,7 +81,7 @@ public:
         (under the tree lock). */
     void saveToState();
     /** Reads the mapping list back from the parameter state's "MIDI_MAPPINGS" child (under the
-        tree lock). */
+        tree lock). The host, which restored the state, is not told. */
     void loadFromState();
     /** The "MIDI_MAPPINGS" tree of the current list, for a state copy being saved. */
     juce::ValueTree createMappingsTree() const;

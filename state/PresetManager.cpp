@@ -2,6 +2,7 @@
 
 #include "EmbeddedResources.h"
 #include "SafeXml.h"
+#include "StateChangeNotice.h"
 #include "processor/PluginProcessor.h"
 
 #if ! JUCE_WINDOWS
@@ -127,6 +128,7 @@ bool PresetManager::loadPreset (int index)
     storePresetName (entry.name);
     currentPresetIndex = index;
     storePresetIndex (index);
+    announceStateChange (processor);
     return true;
 }
 
@@ -154,6 +156,7 @@ void PresetManager::loadDefaultPreset()
     storePresetName ("Default");
     currentPresetIndex = -1;
     storePresetIndex (-1);
+    announceStateChange (processor);
 }
 
 void PresetManager::loadPreviousPreset()
@@ -245,6 +248,7 @@ bool PresetManager::loadPresetFromFile (const juce::File& file)
     currentPresetIndex = -1;
     storePresetIndex (-1);
     setPresetFolderFromFile (file);
+    announceStateChange (processor);
     return true;
 }
 
@@ -307,6 +311,7 @@ PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& fil
     currentPresetIndex = -1;
     storePresetIndex (-1);
     setPresetFolderFromFile (target);
+    announceStateChange (processor);
     return existed ? SaveResult::overwritten : SaveResult::written;
 }
 

@@ -65,7 +65,9 @@ public:
 
     void loadPresetIndex();
 
-    /** Factory preset at list position index; false (nothing changed) when it cannot be loaded. */
+    /** Factory preset at list position index; false (nothing changed) when it cannot be loaded.
+        Every load, reset and save that succeeds tells the host that the state changed: the
+        preset's name and index are stored with the project, and no parameter shows them. */
     bool loadPreset (int index);
     void loadDefaultPreset();
     void loadPreviousPreset();

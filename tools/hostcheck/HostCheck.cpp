@@ -80,6 +80,33 @@ struct Report
     }
 };
 
+/** What a host hears from an instance: change notices, those of them that say the state changed
+    (JUCE's VST3 host turns the plug-in's setDirty into one, its LV2 host a state:StateChanged
+    event), parameter changes and the ends of change gestures. Counted from any thread: the LV2
+    host hears the plug-in's events on the thread that processes. */
+struct HostListener final : juce::AudioProcessorListener
+{
+    explicit HostListener (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~HostListener() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++parameterChanges; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        ++changes;
+        if (details.nonParameterStateChanged)
+            ++stateChanges;
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestureEnds; }
+
+    juce::AudioProcessor& processor;
+    std::atomic<int> changes{0};
+    std::atomic<int> stateChanges{0};
+    std::atomic<int> parameterChanges{0};
+    std::atomic<int> gestureEnds{0};
+
+    JUCE_DECLARE_NON_COPYABLE (HostListener)
+};
+
 /** What went wrong with a stretch of output, or empty when every sample is finite and normal. */
 struct OutputScan
 {
@@ -177,12 +204,11 @@ public:
             for (int oversample : {0, 3})
                 latencyMatchesImpulse (rate, oversample);
         parametersFromSecondThread();
+        preparationIsNoChangeOfState();
         editorOpenResizeClose();
         modulePopupForEveryModule();
-        // Through the VST3 only: under JUCE's LV2 host here a click on the menu button brings up
-        // no menu window this check can find.
-        if (isVst3())
-            midiLearnThroughTheWindow();
+        knobDraggedInTheWindow();
+        midiLearnThroughTheWindow();
         presetBarOpeningsGoWithTheWindow ({BarOpening::saveDialog, BarOpening::loadDialog, BarOpening::replaceQuestion,
                                            BarOpening::saveFailure, BarOpening::menu, BarOpening::presetList});
         savingThroughTheDialog();
@@ -650,6 +676,31 @@ private:
                           " writes): " + session.result.describe());
     }
 
+    /** A preparation tells the host of the latency, and the re-preparation that a change of
+        Oversample makes of the latency, the parameters' information and the program: never of a
+        change of state, which would mark a project modified that the user did not touch. */
+    void preparationIsNoChangeOfState()
+    {
+        auto plugin = create (48000.0, 512);
+        if (plugin == nullptr)
+            return;
+        HostListener host (*plugin);
+
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> buffer (2, 512);
+        prepare (*plugin, 48000.0, 512);
+        const int before = settledLatency (*plugin, buffer, midi);
+        if (! setNamed (*plugin, "Oversample", 1.0f))
+            return;
+        const int after = settledLatency (*plugin, buffer, midi);
+        report.check (after != before && host.stateChanges.load() == 0,
+                      "a preparation and the re-preparation for Oversample 8x tell the host of no change of state "
+                      "(latency " +
+                          juce::String (before) + ", then " + juce::String (after) + "; " +
+                          juce::String (host.changes.load()) + " notices heard, " +
+                          juce::String (host.stateChanges.load()) + " of them changes of state)");
+    }
+
     /** As a musician opens, resizes and closes the plug-in's window while the song plays: twenty
         rounds with audio running on a thread of its own. Needs an X display (tests/host/with_xvfb.sh). */
     void editorOpenResizeClose()
@@ -918,6 +969,73 @@ private:
                                                                 " blocks): " + session.result.describe());
     }
 
+    /** As a musician drags a knob in the plug-in's window while the song plays: the host must
+        learn that its project changed. JUCE's LV2 wrapper reports the values only as parameter
+        events, which hosts such as Qtractor do not count, so the plug-in tells the LV2 host of a
+        change of state once the gesture ends, once however long the drag; the VST3 host hears
+        the gesture itself. */
+    void knobDraggedInTheWindow()
+    {
+        ScreenPointer pointer;
+        if (! report.check (pointer.isOpen(), "the X server's pointer for dragging a knob"))
+            return;
+
+        auto session = start (48000.0, 256, false, 43);
+        if (session.plugin == nullptr)
+            return;
+        auto* bassStackMix = parameterNamed (*session.plugin, "Bass Stack Mix");
+        if (! report.check (bassStackMix != nullptr, "parameter \"Bass Stack Mix\" exists"))
+            return;
+
+        BackgroundAudio audio (session);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (session.plugin->createEditorIfNeeded());
+        if (! report.check (editor != nullptr, "editor for dragging a knob"))
+            return;
+        showAtTopLeft (*editor);
+
+        const auto origin = editor->getScreenPosition();
+        const auto scale = EditorLayout::Scale::forSize (editor->getWidth(), editor->getHeight());
+        const auto bypassBox = EditorLayout::place (EditorLayout::bypassButton, scale).reduced (8) + origin;
+        if (! report.check (dispatchUntil ([&] { return pointer.brightness (bypassBox) > 0.6f; }),
+                            "editor window drawn before the knob is dragged"))
+            return;
+        settle();
+
+        // The Bass Stack's Mix knob, dragged up 60 pixels in 30 steps over about two seconds.
+        const auto knob = EditorLayout::place (EditorLayout::getFixedKnobs()[2].knob, scale).getCentre() + origin;
+        HostListener host (*session.plugin);
+        const float before = bassStackMix->getValue();
+        pointer.focusWindowAt (knob);
+        pointer.moveTo (knob);
+        settle();
+        pointer.pressLeft();
+        for (int step = 1; step <= 30; ++step)
+        {
+            pointer.moveTo (knob - juce::Point<int> (0, 2 * step));
+            for (int i = 0; i < 3; ++i)
+                dispatchMessages();
+        }
+        pointer.releaseLeft();
+
+        const bool moved = dispatchUntil ([&] { return std::abs (bassStackMix->getValue() - before) > 0.05f; });
+        const auto told = [&] { return isVst3() ? host.gestureEnds.load() : host.stateChanges.load(); };
+        dispatchUntil ([&] { return told() > 0; });
+        settle(); // anything told later would show now
+        report.check (moved && told() == 1, "a knob dragged in the window (\"Bass Stack Mix\" from " +
+                                                juce::String (before, 2) + " to " +
+                                                juce::String (bassStackMix->getValue(), 2) + ") reaches the host as " +
+                                                juce::String (isVst3() ? "one gesture" : "one change of state") + ": " +
+                                                juce::String (host.parameterChanges.load()) + " parameter changes, " +
+                                                juce::String (host.gestureEnds.load()) + " gestures ended, " +
+                                                juce::String (host.stateChanges.load()) + " changes of state");
+
+        drainMessages();
+        editor.reset();
+        dispatchMessages();
+        audio.stop();
+        report.check (session.result.clean(), "audio while the knob was dragged: " + session.result.describe());
+    }
+
     /** Lets the plug-in's own timers and posted calls run for about a fifth of a second. */
     static void settle()
     {
@@ -957,25 +1075,67 @@ private:
         return PresetBarLayout::place (control, bar.getWidth(), bar.getHeight()).translated (bar.getX(), bar.getY());
     }
 
+    /** Dispatches messages and processes silent blocks until done() holds, for at most
+        milliseconds: JUCE's LV2 host hears of the plug-in's changes only as it processes. */
+    static bool processUntil (Session& session, const std::function<bool()>& done, int milliseconds = 20000)
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+        {
+            session.process (buffer, 256, Signal::silence);
+            dispatchMessages();
+        }
+        return done();
+    }
+
     enum class MenuRow
     {
         loadPreset,
-        midiLearn
+        midiLearn,
+        clearMidiMappings
     };
 
     /** A point inside a row of the menu, which opens under its button. Its rows: a 2-pixel
         border, "Reset", a separator, "Save Preset", "Load Preset", a separator, then "MIDI
-        Learn"; items are 25 pixels high and separators a tenth of that. */
+        Learn" and "Clear All MIDI Mappings"; items are 25 pixels high and separators a tenth of
+        that. */
     static juce::Point<int> menuRow (juce::Rectangle<int> menuButton, MenuRow row)
     {
-        const int top = menuButton.getBottom() + 2 + 25 + 2 + 25;
-        return {menuButton.getX() + 20, top + (row == MenuRow::loadPreset ? 12 : 25 + 2 + 12)};
+        const int loadPresetTop = menuButton.getBottom() + 2 + 25 + 2 + 25;
+        const int rowTop = row == MenuRow::loadPreset  ? loadPresetTop
+                           : row == MenuRow::midiLearn ? loadPresetTop + 25 + 2
+                                                       : loadPresetTop + 25 + 2 + 25;
+        return {menuButton.getX() + 20, rowTop + 12};
+    }
+
+    /** Opens the menu from its button and chooses a row, as a hand does; false when the menu did
+        not open or did not close. */
+    static bool chooseFromMenu (ScreenPointer& pointer, juce::Rectangle<int> menuButton, MenuRow row)
+    {
+        const int windowsBefore = pointer.countPopupWindows();
+        // A window manager would give the clicked window the focus; without it, JUCE's LV2
+        // embedding leaves the plug-in's JUCE believing it is in the background, and a menu
+        // closes as soon as it opens.
+        pointer.focusWindowAt (menuButton.getCentre());
+        restingClick (pointer, menuButton.getCentre());
+        if (! dispatchUntil ([&] { return pointer.countPopupWindows() > windowsBefore; }))
+            return false;
+        settle(); // a menu ignores a release that comes too soon after it opened
+        // Without a window manager the menu now and then lets a click pass unseen; a hand would
+        // click again, and so does this check, a few times at most.
+        for (int attempt = 0; attempt < 5 && pointer.countPopupWindows() > windowsBefore; ++attempt)
+            restingClick (pointer, menuRow (menuButton, row));
+        return dispatchUntil ([&] { return pointer.countPopupWindows() == windowsBefore; });
     }
 
     /** As a musician teaches a controller to a knob: the menu's "MIDI Learn", a controller turned,
         a click on the Bass Stack's In knob, "OK"; then the controller moves that knob, and no other
-        controller or channel does. Real clicks on the plug-in's window through the X server's
-        pointer; each step waits until the screen shows that the window took the one before. */
+        controller or channel does; then "Clear All MIDI Mappings" in the menu, after which it
+        moves nothing. The host, which sees no parameter change in a mapping, is told of a change
+        of state once for the mapping and once for the clearing. Real clicks on the plug-in's
+        window through the X server's pointer; each step waits until the screen shows that the
+        window took the one before. */
     void midiLearnThroughTheWindow()
     {
         ScreenPointer pointer;
@@ -998,8 +1158,7 @@ private:
         const auto origin = editor->getScreenPosition();
         const int width = editor->getWidth(), height = editor->getHeight();
         const auto scale = EditorLayout::Scale::forSize (width, height);
-        const auto menuButton = presetBarControl (*editor, PresetBarLayout::Control::menu);
-        const auto midiLearnItem = menuRow (menuButton, MenuRow::midiLearn);
+        const auto menuButton = presetBarControl (*editor, PresetBarLayout::Control::menu) + origin;
         const auto knob = EditorLayout::place (EditorLayout::getFixedKnobs()[0].knob, scale);
         const auto okButton = MidiLearnOverlayLayout::buttonBoundsFor (width, height);
         // The overlay's status text, inside its opaque panel: it changes with the learn state.
@@ -1014,41 +1173,52 @@ private:
             return;
         settle();
 
+        HostListener host (*session.plugin);
+        // Told at once through the VST3, with the next processed block through the LV2; anything
+        // told twice would arrive within the second after.
+        const auto changesOfStateTold = [&] (int expected)
+        {
+            processUntil (session, [&] { return host.stateChanges.load() >= expected; });
+            processUntil (
+                session, [] { return false; }, 1000);
+            return host.stateChanges.load();
+        };
+
         const auto withoutOverlay = statusShows();
-        const int windowsBefore = pointer.countPopupWindows();
-        restingClick (pointer, origin + menuButton.getCentre());
-        report.check (dispatchUntil ([&] { return pointer.countPopupWindows() > windowsBefore; }),
-                      "the menu button opened the menu");
-        settle(); // a menu ignores a release that comes too soon after it opened
-        // Without a window manager the menu now and then lets a click pass unseen; a hand would
-        // click again, and so does this check, a few times at most.
-        for (int attempt = 0; attempt < 5 && pointer.countPopupWindows() > windowsBefore; ++attempt)
-            restingClick (pointer, origin + midiLearnItem);
-        const bool menuClosed = dispatchUntil ([&] { return pointer.countPopupWindows() == windowsBefore; });
-        report.check (menuClosed && untilStatusChangesFrom (withoutOverlay),
+        report.check (chooseFromMenu (pointer, menuButton, MenuRow::midiLearn) &&
+                          untilStatusChangesFrom (withoutOverlay),
                       "\"MIDI Learn\" in the menu showed the overlay");
 
         const auto waitingForMidi = statusShows();
         sendController (session, 5, 74, 100); // captured while learning: moves nothing
         report.check (untilStatusChangesFrom (waitingForMidi), "the overlay took the controller turned");
         const float whileLearning = bassStackIn->getValue();
+        const int toldWhileLearning = host.stateChanges.load();
 
         const auto waitingForControl = statusShows();
+        pointer.focusWindowAt (origin + knob.getCentre());
         restingClick (pointer, origin + knob.getCentre());
         report.check (untilStatusChangesFrom (waitingForControl), "a click on the knob mapped the controller");
+        const int toldForTheMapping = changesOfStateTold (1);
         const auto mapped = statusShows();
         restingClick (pointer, origin + okButton.getCentre());
         report.check (untilStatusChangesFrom (mapped) &&
                           dispatchUntil ([&] { return statusShows() == withoutOverlay; }),
                       "\"OK\" closed the overlay");
+        const int toldAfterOk = changesOfStateTold (1);
+        report.check (toldWhileLearning == 0 && toldForTheMapping == 1 && toldAfterOk == 1,
+                      "the host is told of a change of state once for the mapping (" +
+                          juce::String (toldWhileLearning) + " while learning, " + juce::String (toldForTheMapping) +
+                          " for the mapping, " + juce::String (toldAfterOk) + " after \"OK\"; " +
+                          juce::String (host.parameterChanges.load()) + " parameter changes heard)");
 
-        const auto movesTo = [&] (int value, float expected)
+        const auto movesTo = [&] (int channel, int value, float expected)
         {
-            sendController (session, 5, 74, value);
-            return dispatchUntil ([&] { return std::abs (bassStackIn->getValue() - expected) < 1.0e-3f; });
+            sendController (session, channel, 74, value);
+            return processUntil (session, [&] { return std::abs (bassStackIn->getValue() - expected) < 1.0e-3f; });
         };
-        const bool top = movesTo (127, 1.0f);
-        const bool bottom = movesTo (0, 0.0f);
+        const bool top = movesTo (5, 127, 1.0f);
+        const bool bottom = movesTo (5, 0, 0.0f);
         report.check (std::abs (whileLearning - 0.5f) < 1.0e-3f && top && bottom,
                       "the learned controller moves \"Bass Stack In\": " + juce::String (whileLearning, 3) +
                           " while learning, then to 1 and 0 (now " + juce::String (bassStackIn->getValue(), 3) + ")");
@@ -1056,11 +1226,22 @@ private:
         // Another controller, and the same one on another channel, stay unmapped.
         sendController (session, 5, 75, 127);
         sendController (session, 6, 74, 127);
-        settle();
-        settle();
+        processUntil (
+            session, [] { return false; }, 500);
         report.check (std::abs (bassStackIn->getValue()) < 1.0e-3f, "other controllers and channels leave it alone (" +
                                                                         juce::String (bassStackIn->getValue(), 3) +
                                                                         ")");
+
+        const bool cleared = chooseFromMenu (pointer, menuButton, MenuRow::clearMidiMappings);
+        const int toldForTheClearing = changesOfStateTold (2);
+        sendController (session, 5, 74, 127);
+        processUntil (
+            session, [] { return false; }, 1000);
+        const bool stillMoves = std::abs (bassStackIn->getValue()) > 1.0e-3f;
+        report.check (cleared && toldForTheClearing == 2 && ! stillMoves,
+                      "\"Clear All MIDI Mappings\" in the menu unmaps the controller and is told once (" +
+                          juce::String (toldForTheClearing) + " changes of state in all; \"Bass Stack In\" at " +
+                          juce::String (bassStackIn->getValue(), 3) + ")");
 
         editor.reset();
         drainMessages();
@@ -1273,12 +1454,7 @@ private:
                     opened = dispatchUntil ([&] { return window.shows ("Save Preset", true); });
                     break;
                 case BarOpening::loadDialog:
-                    window.clickOn (PresetBarLayout::Control::menu);
-                    dispatchUntil ([&] { return window.menuShown(); });
-                    settle(); // a menu ignores a release that comes too soon after it opened
-                    for (int attempt = 0; attempt < 5 && window.menuShown(); ++attempt)
-                        restingClick (pointer,
-                                      menuRow (window.control (PresetBarLayout::Control::menu), MenuRow::loadPreset));
+                    chooseFromMenu (pointer, window.control (PresetBarLayout::Control::menu), MenuRow::loadPreset);
                     opened = dispatchUntil ([&] { return window.shows ("Load Preset", true); });
                     break;
                 case BarOpening::replaceQuestion:
