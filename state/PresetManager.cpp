@@ -153,7 +153,7 @@ void PresetManager::loadDefaultPreset()
     }
 
     processor.applyAllParameters();
-    storePresetName ("Default");
+    storePresetName (defaultPresetName);
     currentPresetIndex = -1;
     storePresetIndex (-1);
     announceStateChange (processor);
@@ -252,13 +252,37 @@ bool PresetManager::loadPresetFromFile (const juce::File& file)
     return true;
 }
 
+juce::File PresetManager::getPresetFileIn (const juce::File& folder, const juce::String& name) const
+{
+    // Appending rather than replacing keeps "Bass v1.2" whole instead of turning it into "Bass v1".
+    auto fileName = name.removeCharacters ("/\\");
+    if (! fileName.endsWithIgnoreCase (presetExtension))
+        fileName += presetExtension;
+
+    // "." and ".." name folders, and a name of only dots or blanks shows as no name at all.
+    if (fileName.dropLastCharacters (presetExtension.length()).containsOnly (". "))
+        fileName = defaultPresetName + presetExtension;
+
+    // Joined as text: getChildFile would take a name starting with "~" for a home folder.
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + fileName);
+}
+
 juce::File PresetManager::getPresetFileFor (const juce::File& chosen) const
 {
-    if (chosen == juce::File() || chosen.hasFileExtension (presetExtension))
-        return chosen;
+    if (chosen == juce::File())
+        return {};
 
-    // Appending rather than replacing keeps "Bass v1.2" whole instead of turning it into "Bass v1".
-    return chosen.getSiblingFile (chosen.getFileName() + presetExtension);
+    // A typed name starting with "~" is read as a home folder, and where there is none it comes
+    // back out of place: in the file system's root from JUCE's own dialog ("/~bass"), beside the
+    // home folder from zenity ("/home/~bass"), relative from JUCE's File ("~bass", which would
+    // be written into the working folder). Such a name goes into the preset folder.
+    const auto folder = chosen.getParentDirectory();
+    const bool homeNotFound =
+        chosen.getFullPathName().startsWithChar ('~') ||
+        (chosen.getFileName().startsWithChar ('~') &&
+         (folder.isRoot() ||
+          folder == juce::File::getSpecialLocation (juce::File::userHomeDirectory).getParentDirectory()));
+    return getPresetFileIn (homeNotFound ? presetFolder : folder, chosen.getFileName());
 }
 
 PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& file, bool replaceExisting)
@@ -369,7 +393,7 @@ void PresetManager::setCurrentPreset (int index)
     }
     else
     {
-        currentPresetName = "Default";
+        currentPresetName = defaultPresetName;
     }
 }
 
@@ -388,9 +412,8 @@ void PresetManager::setCurrentPresetFromState()
 
 juce::File PresetManager::getSaveDialogStart() const
 {
-    // A restored name may hold path separators, which would lead out of the folder.
-    const auto name = currentPresetName.removeCharacters ("/\\").trim();
-    return name.isEmpty() ? presetFolder : getPresetFileFor (presetFolder.getChildFile (name));
+    // A name restored from a project may be anything at all.
+    return getPresetFileIn (presetFolder, currentPresetName.trim());
 }
 
 void PresetManager::storePresetName (const juce::String& name)

@@ -65,6 +65,9 @@ public:
 
     void loadPresetIndex();
 
+    /** The name of the preset every parameter's default makes. */
+    static constexpr const char* defaultPresetName = "Default";
+
     /** Factory preset at list position index; false (nothing changed) when it cannot be loaded.
         Every load, reset and save that succeeds tells the host that the state changed: the
         preset's name and index are stored with the project, and no parameter shows them. */
@@ -77,9 +80,16 @@ public:
         refused file. */
     bool loadPresetFromFile (const juce::File& file);
 
-    /** The file a save to chosen writes: chosen itself when it has the preset extension, else
-        chosen with the extension appended (a dot inside the name is kept). The save dialog uses it
-        to ask before replacing a file. */
+    /** The preset file for a name, always directly inside folder: path separators are dropped
+        and the extension is appended unless the name ends in it (a dot inside the name is kept).
+        A name that would name the folder itself, the one above it or nothing (empty, blank, only
+        dots, only the extension) gives the default preset's name instead. */
+    juce::File getPresetFileIn (const juce::File& folder, const juce::String& name) const;
+
+    /** The file a save to chosen (what a save dialog returned) writes: chosen's name in chosen's
+        folder, by getPresetFileIn. A typed name starting with "~", which the dialogs take for a
+        home folder and, finding none, return in the file system's root or beside the home
+        folder, goes into the preset folder. The bar uses it to ask before replacing a file. */
     juce::File getPresetFileFor (const juce::File& chosen) const;
 
     /** Writes the whole parameter state, without MIDI mappings, to getPresetFileFor (file),
@@ -97,8 +107,9 @@ public:
         pair one state's name with another's index. */
     void setCurrentPresetFromState();
 
-    /** Where the Save dialog starts: the current preset's file in the preset folder, so the
-        dialog proposes the preset shown; the folder itself when the name gives no file name. */
+    /** Where the Save dialog starts: the current preset's file directly inside the preset
+        folder, so the dialog proposes the preset shown; the default preset's file when the name
+        gives none (getPresetFileIn). */
     juce::File getSaveDialogStart() const;
 
     /** True for a root element "PARAMETERS" or "PARAMS", in any letter case. */
@@ -117,7 +128,7 @@ private:
     QLMorvaneBassBoosterAudioProcessor& processor;
     const juce::String folderName{"QL Morvane Presets"};
     const juce::String presetExtension{".mozr"};
-    juce::String currentPresetName{"Default"};
+    juce::String currentPresetName{defaultPresetName};
     int currentPresetIndex = -1;
     juce::File presetFolder;
     std::vector<PresetEntry> presets;

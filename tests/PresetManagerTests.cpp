@@ -462,7 +462,7 @@ struct DialogStartCase
 {
     const char* name;
     const char* currentName;
-    const char* startsAt; // inside the preset folder; empty: the folder itself
+    const char* startsAt; // the file's name, directly inside the preset folder
 };
 
 void PrintTo (const DialogStartCase& c, std::ostream* os) { *os << c.name; }
@@ -472,8 +472,9 @@ class SaveDialogStart : public PresetManagerTest, public ::testing::WithParamInt
 };
 } // namespace
 
-// The Save dialog proposes the preset shown, inside the preset folder; a name restored from a
-// host's project never leads out of the folder.
+// The Save dialog proposes the preset shown, directly inside the preset folder; a name restored
+// from a host's project never leads out of the folder, and one that names no file proposes the
+// defaults' name.
 TEST_P (SaveDialogStart, IsTheCurrentPresetsFileInThePresetFolder)
 {
     const auto& c = GetParam();
@@ -483,16 +484,129 @@ TEST_P (SaveDialogStart, IsTheCurrentPresetsFileInThePresetFolder)
 
     const auto folder = documents.getChildFile ("QL Morvane Presets");
     const auto start = manager->getSaveDialogStart();
-    EXPECT_EQ (start, juce::String (c.startsAt).isEmpty() ? folder : folder.getChildFile (c.startsAt))
-        << start.getFullPathName();
+    EXPECT_EQ (start.getFullPathName(), folder.getFullPathName() + "/" + c.startsAt);
+    EXPECT_EQ (start.getParentDirectory(), folder) << start.getFullPathName();
 }
 
-INSTANTIATE_TEST_SUITE_P (PresetManager, SaveDialogStart,
-                          ::testing::Values (DialogStartCase{"UserPreset", "Warm Sub", "Warm Sub.mozr"},
-                                             DialogStartCase{"NameWithADot", "Bass v1.2", "Bass v1.2.mozr"},
-                                             DialogStartCase{"Defaults", "Default", "Default.mozr"},
-                                             DialogStartCase{"NameWithSeparators", "../../etc/x\\y", "....etcxy.mozr"},
-                                             DialogStartCase{"OnlySeparators", "//", ""}),
+INSTANTIATE_TEST_SUITE_P (
+    PresetManager, SaveDialogStart,
+    ::testing::Values (DialogStartCase{"UserPreset", "Warm Sub", "Warm Sub.mozr"},
+                       DialogStartCase{"NameWithADot", "Bass v1.2", "Bass v1.2.mozr"},
+                       DialogStartCase{"Defaults", "Default", "Default.mozr"},
+                       DialogStartCase{"NameWithTheExtension", "Bass.mozr", "Bass.mozr"},
+                       DialogStartCase{"NameWithTheExtensionInCapitals", "Bass.MOZR", "Bass.MOZR"},
+                       DialogStartCase{"NameWithSeparators", "../../etc/x\\y", "....etcxy.mozr"},
+                       DialogStartCase{"NameStartingWithATilde", "~root", "~root.mozr"},
+                       DialogStartCase{"Tilde", "~", "~.mozr"}, DialogStartCase{"FolderAbove", "..", "Default.mozr"},
+                       DialogStartCase{"ThisFolder", ".", "Default.mozr"},
+                       DialogStartCase{"Blanks", "   ", "Default.mozr"},
+                       DialogStartCase{"OnlyDots", "...", "Default.mozr"},
+                       DialogStartCase{"DotsAndBlanks", " . . ", "Default.mozr"},
+                       DialogStartCase{"OnlySeparators", "//", "Default.mozr"},
+                       DialogStartCase{"FolderAboveBetweenSeparators", "/../", "Default.mozr"},
+                       DialogStartCase{"DotsLeftBySeparators", "./..", "Default.mozr"},
+                       DialogStartCase{"OnlyTheExtension", ".mozr", "Default.mozr"},
+                       DialogStartCase{"DotAndTheExtension", "..mozr", "Default.mozr"},
+                       // The bar shows an empty name as "Custom".
+                       DialogStartCase{"Empty", "", "Custom.mozr"}),
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+namespace
+{
+struct TypedNameCase
+{
+    const char* name;
+    const char* returned; // a name in the preset folder, or (starting with "/", "~" or HOME/..) the whole path
+    const char* writes;   // the file written, directly inside the preset folder
+};
+
+void PrintTo (const TypedNameCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedNameSave : public PresetManagerTest, public ::testing::WithParamInterface<TypedNameCase>
+{
+protected:
+    void SetUp() override
+    {
+        PresetManagerTest::SetUp();
+        previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
+        ASSERT_TRUE (workingFolder.createDirectory());
+        ASSERT_TRUE (workingFolder.setAsCurrentWorkingDirectory());
+    }
+
+    void TearDown() override
+    {
+        previousWorkingFolder.setAsCurrentWorkingDirectory();
+        workingFolder.deleteRecursively();
+        PresetManagerTest::TearDown();
+    }
+
+    /** Every file below a folder, by its path from there, in order. */
+    static juce::StringArray filesBelow (const juce::File& folder)
+    {
+        juce::StringArray found;
+        for (const auto& entry :
+             juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
+            found.add (entry.getFile().getRelativePathFrom (folder));
+        found.sort (false);
+        return found;
+    }
+
+    juce::File previousWorkingFolder;
+    juce::File workingFolder{juce::File::createTempFile ("morvane-working")};
+};
+} // namespace
+
+// What a save dialog returns for a typed name is saved by the same rule as the dialog's start:
+// directly inside the folder the dialog named, the extension added once, the defaults' name for
+// a name that names no file. zenity returns "...", ".mozr" and " " as they are (it opens "." and
+// ".." as folders); a typed "~bass" comes back as "/~bass" from JUCE's own dialog, beside the
+// home folder from zenity, and relative from JUCE's File, to be written into the working folder.
+TEST_P (TypedNameSave, WritesOnlyDirectlyInsideThePresetFolder)
+{
+    const auto& c = GetParam();
+    const auto folder = manager->getPresetFolder();
+    const auto besideHome = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getParentDirectory();
+    const auto returned = juce::String (c.returned).replace ("HOME/..", besideHome.getFullPathName());
+    const auto chosen = returned.startsWithChar ('/') || returned.startsWithChar ('~')
+                            ? juce::File (returned)
+                            : folder.getChildFile ("./" + returned);
+    const auto expected = juce::File (folder.getFullPathName() + "/" + c.writes);
+
+    // Where a name the dialog did not place would have gone, beside the root or the home folder.
+    const auto name = returned.fromLastOccurrenceOf ("/", false, false) + ".mozr";
+    juce::Array<juce::File> astray;
+    for (const auto& place : {juce::File ("/").getChildFile ("./" + name), besideHome.getChildFile ("./" + name)})
+        if (! place.exists())
+            astray.add (place);
+
+    EXPECT_EQ (manager->getPresetFileFor (chosen).getFullPathName(), expected.getFullPathName());
+    EXPECT_TRUE (PresetManager::wasSaved (manager->savePresetToFile (chosen)));
+    for (const auto& place : astray)
+        if (place.existsAsFile())
+        {
+            ADD_FAILURE() << "written: " << place.getFullPathName();
+            place.deleteFile();
+        }
+
+    EXPECT_TRUE (expected.loadFileAsString().contains ("<PARAMETERS"));
+    EXPECT_EQ (filesBelow (documents).joinIntoString (", "), expected.getRelativePathFrom (documents));
+    EXPECT_EQ (filesBelow (workingFolder).joinIntoString (", "), "");
+    EXPECT_EQ (manager->getPresetFolder(), folder);
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetManager, TypedNameSave,
+                          ::testing::Values (TypedNameCase{"OrdinaryName", "Fresh", "Fresh.mozr"},
+                                             TypedNameCase{"NameWithTheExtension", "Fresh.mozr", "Fresh.mozr"},
+                                             TypedNameCase{"NameWithADot", "Bass v1.2", "Bass v1.2.mozr"},
+                                             TypedNameCase{"NameWithATildeInside", "Warm~Sub", "Warm~Sub.mozr"},
+                                             TypedNameCase{"TildeNameInTheRoot", "/~bass", "~bass.mozr"},
+                                             TypedNameCase{"TildeNameBesideTheHomeFolder", "HOME/../~bass",
+                                                           "~bass.mozr"},
+                                             TypedNameCase{"TildeNameLeftRelative", "~bass", "~bass.mozr"},
+                                             TypedNameCase{"TildePathLeftRelative", "~no-such-user/bass", "bass.mozr"},
+                                             TypedNameCase{"OnlyDots", "...", "Default.mozr"},
+                                             TypedNameCase{"OnlyTheExtension", ".mozr", "Default.mozr"},
+                                             TypedNameCase{"Blank", " ", "Default.mozr"}),
                           [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 #if MORVANE_HAS_BINARY_DATA

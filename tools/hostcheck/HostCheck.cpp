@@ -1373,13 +1373,16 @@ private:
         bool menuShown() { return pointer.countPopupWindows() > windowsBefore; }
 
         /** The Save dialog from the save icon, a name typed into its name box over the name it
-            proposes (none: the proposed name as it stands) and Return. */
-        bool saveAs (const juce::String& name)
+            proposes (none: the proposed name as it stands) and Return; with a screenshot name,
+            the screen as the dialog opened is left in the screenshots folder. */
+        bool saveAs (const juce::String& name, const juce::String& screenshot = {})
         {
             clickOn (PresetBarLayout::Control::save);
             if (! dispatchUntil ([&] { return shows ("Save Preset", true); }))
                 return false;
             settle(); // a dialog just mapped may not take keys yet
+            if (screenshot.isNotEmpty())
+                check.saveScreen (pointer, screenshot);
             if (check.dialogs == Dialogs::zenity)
             {
                 // With no window manager nothing gives the dialog the keyboard focus. Its name
@@ -1499,10 +1502,158 @@ private:
                       "the preset the question was about is as it was: an unanswered question writes nothing");
     }
 
+    /** Restores the instance's own state with another "presetName", as a host restores a
+        project that holds one. The plug-in's block travels inside the host's own state in JUCE's
+        base-64 form: the IComponent element of the VST3 host's XML, a literal of the LV2 host's
+        Turtle text. False when no such block was found. */
+    static bool restoreWithPresetName (juce::AudioPluginInstance& plugin, const juce::String& name)
+    {
+        // The plug-in's block with the name replaced, and whatever the VST3 wrapper keeps after it.
+        const auto renamed = [&name] (const juce::String& text) -> juce::String
+        {
+            juce::MemoryBlock block;
+            if (! block.fromBase64Encoding (text) || block.getSize() < 9)
+                return {};
+            auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            if (xml == nullptr || ! xml->hasTagName ("PARAMETERS"))
+                return {};
+            const auto* bytes = static_cast<const char*> (block.getData());
+            const auto used = 9 + (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+            xml->setAttribute ("presetName", name);
+            juce::MemoryBlock patched;
+            juce::AudioProcessor::copyXmlToBinary (*xml, patched);
+            if (used < block.getSize())
+                patched.append (bytes + used, block.getSize() - used);
+            return patched.toBase64Encoding();
+        };
+
+        juce::MemoryBlock hostState, restored;
+        plugin.getStateInformation (hostState);
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        {
+            auto* component = xml->getChildByName ("IComponent");
+            const auto text = component != nullptr ? renamed (component->getAllSubText().trim()) : juce::String();
+            if (text.isEmpty())
+                return false;
+            component->deleteAllTextElements();
+            component->addTextElement (text);
+            juce::AudioProcessor::copyXmlToBinary (*xml, restored);
+        }
+        else
+        {
+            auto text = hostState.toString();
+            bool found = false;
+            for (int open = text.indexOfChar ('"'); open >= 0 && ! found;)
+            {
+                const int close = text.indexOfChar (open + 1, '"');
+                if (close < 0)
+                    break;
+                const auto literal = renamed (text.substring (open + 1, close));
+                found = literal.isNotEmpty();
+                if (found)
+                    text = text.replaceSection (open + 1, close - open - 1, literal);
+                open = text.indexOfChar (close + 1, '"');
+            }
+            if (! found)
+                return false;
+            restored.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        }
+
+        plugin.setStateInformation (restored.getData(), (int) restored.getSize());
+        return true;
+    }
+
+    /** The names of what a folder holds. */
+    static juce::StringArray namesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& entry :
+             juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    /** Preset files anywhere in the home folder except directly inside the preset folder. */
+    static juce::StringArray presetsOutside (const juce::File& presetFolder)
+    {
+        juce::StringArray outside;
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        for (const auto& entry : juce::RangedDirectoryIterator (home, true, "*.mozr", juce::File::findFiles,
+                                                                juce::File::FollowSymlinks::no))
+            if (entry.getFile().getParentDirectory() != presetFolder)
+                outside.add (entry.getFile().getRelativePathFrom (home));
+        return outside;
+    }
+
+    /** As a musician saves the preset shown after opening a project whose preset name names a
+        folder, not a file (".." or "."): the Save dialog proposes the defaults' file directly
+        inside the preset folder, and Return saves it there. Then a name typed with a leading
+        "~", which both dialogs take for a home folder and, finding none, return out of place:
+        it is saved in the preset folder too. Nothing is written anywhere else in the home
+        folder, nor in the file system's root or beside the home folder. */
+    void savingUnderNamesThatNameNoFileThere (ScreenPointer& pointer, const PresetFolder& presets)
+    {
+        BarWindow window (*this, pointer, "saving under a restored name");
+        if (! window.drawn)
+            return;
+
+        const auto proposed = presets.folder.getChildFile ("Default.mozr");
+        for (const auto& [name, screenshot] : {std::pair<const char*, const char*> ("..", "FolderAbove"),
+                                               std::pair<const char*, const char*> (".", "ThisFolder")})
+        {
+            proposed.deleteFile();
+            const bool restored = restoreWithPresetName (*window.session.plugin, name);
+            settle(); // the bar shows the restored preset
+            const bool saved = restored && window.saveAs ({}, juce::String ("PresetBarSaveDialogFor") + screenshot);
+            settle();
+            const auto outside = presetsOutside (presets.folder);
+            report.check (
+                saved && window.dialogsShown() == 0 && proposed.loadFileAsString().contains ("<PARAMETERS") &&
+                    outside.isEmpty(),
+                "with a restored preset name \"" + juce::String (name) + "\", Return alone in " +
+                    describe (BarOpening::saveDialog) + " saves " + proposed.getFileName() + " in the preset folder" +
+                    (restored ? "" : " (the state could not be restored)") +
+                    " and nothing elsewhere in the home folder" +
+                    (outside.isEmpty() ? juce::String() : " (written: " + outside.joinIntoString (", ") + ")"));
+            for (const auto& path : outside)
+                juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (path).deleteFile();
+        }
+        proposed.deleteFile();
+
+        // Typed as a musician might name a preset; JUCE's dialog returns it as "/~bass", zenity
+        // beside the home folder.
+        const auto typed = presets.folder.getChildFile ("./~bass.mozr"); // not a home folder's name
+        juce::Array<juce::File> astray;
+        for (const auto& folder :
+             {juce::File ("/"), juce::File::getSpecialLocation (juce::File::userHomeDirectory).getParentDirectory()})
+            if (const auto place = folder.getChildFile ("./~bass.mozr"); ! place.exists())
+                astray.add (place);
+        const bool saved = window.saveAs ("~bass");
+        settle();
+        auto outside = presetsOutside (presets.folder);
+        for (const auto& place : astray)
+            if (place.existsAsFile())
+            {
+                outside.add (place.getFullPathName());
+                place.deleteFile();
+            }
+        report.check (saved && window.dialogsShown() == 0 && typed.loadFileAsString().contains ("<PARAMETERS") &&
+                          outside.isEmpty(),
+                      "the name \"~bass\" typed in " + describe (BarOpening::saveDialog) + " saves " +
+                          typed.getFileName() + " in the preset folder and nothing elsewhere" +
+                          (outside.isEmpty() ? juce::String() : " (written: " + outside.joinIntoString (", ") + ")") +
+                          " (" + juce::String (window.dialogsShown()) + " windows still shown; the folder holds " +
+                          namesIn (presets.folder).joinIntoString (", ") + ")");
+
+        window.editor.reset();
+        drainMessages();
+    }
+
     /** As a musician saves a preset through the Save dialog: where the preset cannot be written
         (here a folder has its name, which stops the administrator too), a message box says so
         and goes with its button; where it can, no window follows the dialog and the file is
-        there. */
+        there. Then, in a window of its own, saves under names that name no file there. */
     void savingThroughTheDialog()
     {
         ScreenPointer pointer;
@@ -1551,6 +1702,8 @@ private:
 
         window.editor.reset();
         drainMessages();
+
+        savingUnderNamesThatNameNoFileThere (pointer, presets);
     }
 
     juce::AudioPluginFormat& format;

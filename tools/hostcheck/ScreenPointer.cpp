@@ -1,5 +1,6 @@
 #include "ScreenPointer.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -178,9 +179,16 @@ void ScreenPointer::typeText (const juce::String& text, bool thenReturn)
     auto* d = asDisplay (display);
     const auto press = [d] (KeySym symbol)
     {
+        // A character on its key's second level ("~") is typed with Shift held.
         const auto code = XKeysymToKeycode (d, symbol);
+        const auto shift = XKeysymToKeycode (d, XK_Shift_L);
+        const bool shifted = XkbKeycodeToKeysym (d, code, 0, 0) != symbol;
+        if (shifted)
+            XTestFakeKeyEvent (d, shift, True, CurrentTime);
         XTestFakeKeyEvent (d, code, True, CurrentTime);
         XTestFakeKeyEvent (d, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent (d, shift, False, CurrentTime);
         XSync (d, False);
     };
 

@@ -35,8 +35,9 @@ public:
         boxes, which carry their titles. */
     juce::Array<juce::Rectangle<int>> findWindows (const juce::String& title);
 
-    /** Types plain text (lower-case letters, digits and blanks) into the window that has the
-        keyboard focus, then presses and releases Return when asked. */
+    /** Types plain text (letters, digits, blanks and the keyboard's other Latin-1 characters,
+        with Shift where a character needs it) into the window that has the keyboard focus, then
+        presses and releases Return when asked. */
     void typeText (const juce::String& text, bool thenReturn);
 
     /** The pixels of a screen area as the screen shows them now; invalid when they cannot be
