@@ -42,6 +42,7 @@ Stretcher::Options stretcherOptions (bool highQuality, int rate)
 }
 
 constexpr size_t maxPiece = 2048;
+constexpr double transientResetSeconds = 0.04; // input after a reset with phase resets on transients
 } // namespace
 
 //==============================================================================
@@ -178,22 +179,33 @@ size_t FastRubberBandPitchShifter::warmUp()
     // thread, keeps that allocation out of processing. Returns how far its output then trails
     // what it was fed.
     //
+    // After a reset the stretcher counts itself ahead of its schedule and makes up for it by
+    // giving out less than it takes in, for about a tenth of a second. Sound meeting those short
+    // frames clicks (6.5 from full-scale noise two octaves down, against 1.7 from then on), and
+    // while that far ahead the stretcher refuses the phase reset on the sound's onset (see
+    // reset); so silence is fed until a frame gives out as much as it took in.
+    //
     // With time-domain smoothing the stretcher's first frames after a reset come out far too
     // loud: sound that reaches them bursts to hundreds of times its level (444 from a 0.5 sine
     // at 192 kHz, two octaves down; 4,100 at 384 kHz). Measured at every rate and both scales,
-    // silence of 1.25 x (start pad + start delay) settles it; twice that is fed. Without
-    // smoothing the first output is enough, and the stretcher's start stays as it was.
+    // silence of 1.25 x (start pad + start delay) settles it; twice that is fed, and those sets
+    // come in clean without waiting for the catch-up.
     std::vector<const float*> silence (numChannels, silentInput.data());
     size_t fed = 0, retrieved = 0;
+    bool caughtUp = false;
+    const bool untilCaughtUp = ! timeDomainSmoothing;
     const size_t settled = timeDomainSmoothing ? 2 * (startPad + startDelay) : 0;
     const size_t limit = 4 * (startPad + startDelay) + 8 * maxPiece;
-    while (fed < limit && (retrieved == 0 || fed < settled))
+    while (fed < limit && (retrieved == 0 || fed < settled || (untilCaughtUp && ! caughtUp)))
     {
         const auto piece = std::max<size_t> (1, std::min (stretcher->getSamplesRequired(), maxPiece));
         stretcher->process (silence.data(), piece, false);
         fed += piece;
+        size_t out = 0;
         for (int available = stretcher->available(); available > 0; available = stretcher->available())
-            retrieved += stretcher->retrieve (retrievePointers.data(), (size_t) std::min (available, (int) maxPiece));
+            out += stretcher->retrieve (retrievePointers.data(), (size_t) std::min (available, (int) maxPiece));
+        caughtUp = retrieved > 0 && out >= piece;
+        retrieved += out;
     }
     return fed - std::min (fed, retrieved);
 }
@@ -218,6 +230,16 @@ void FastRubberBandPitchShifter::reset()
     if (startPad + startDelay != oldPrime || ringCapacity < 2 * (startPad + startDelay) + blockSize + 4096)
         buildRings();
 
+    // Sound that arrives on the silence of a reset starts from phases that agree in every bin:
+    // broadband sound adds up in step over its first frames and clicks, up to 3.4 times the
+    // level that follows even with the stretcher caught up. With phase resets on transients the
+    // stretcher starts the sound from its own phases instead. They stay on for the first 40 ms
+    // of input only: the stretcher waits 50 ms between resets, so the onset's is the only one,
+    // whereas on a held tone they recur every 75 to 100 ms and make the layer beat. The option
+    // sets with time-domain smoothing come in clean without them.
+    transientSamplesLeft = timeDomainSmoothing ? 0 : (size_t) ((double) sampleRate * transientResetSeconds);
+    setTransientResets (transientSamplesLeft > 0);
+
     size_t inFlight = 0;
     try
     {
@@ -240,6 +262,26 @@ void FastRubberBandPitchShifter::reset()
     shortfallSamples = 0;
     heldSamples = 0;
     sinceLastFrame = 0;
+}
+
+void FastRubberBandPitchShifter::setTransientResets (bool on) noexcept
+{
+    try
+    {
+        stretcher->setTransientsOption (on ? Stretcher::OptionTransientsCrisp : Stretcher::OptionTransientsSmooth);
+    }
+    catch (...)
+    {
+    }
+}
+
+void FastRubberBandPitchShifter::endTransientResetsAfter (int piece) noexcept
+{
+    if (transientSamplesLeft == 0)
+        return;
+    transientSamplesLeft -= std::min (transientSamplesLeft, (size_t) piece);
+    if (transientSamplesLeft == 0)
+        setTransientResets (false);
 }
 
 bool FastRubberBandPitchShifter::wouldRunFrame (int numSamples) const noexcept
@@ -361,6 +403,9 @@ void FastRubberBandPitchShifter::feed (const float* const* channels, int n) noex
         int piece = std::min ({n - fed, required, (int) maxPiece});
         if (piece < 1)
             piece = std::min (n - fed, 64);
+        // The resets end at the same point of the stream however the input is cut into blocks.
+        if (transientSamplesLeft > 0)
+            piece = std::min (piece, (int) transientSamplesLeft);
 
         for (size_t c = 0; c < numChannels; ++c)
             workPointers[c] = channels[c] + fed;
@@ -372,9 +417,11 @@ void FastRubberBandPitchShifter::feed (const float* const* channels, int n) noex
         catch (...)
         {
             fed += piece;
+            endTransientResetsAfter (piece);
             continue;
         }
         fed += piece;
+        endTransientResetsAfter (piece);
 
         int available;
         try

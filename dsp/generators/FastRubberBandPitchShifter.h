@@ -16,7 +16,9 @@ class RubberBandStretcher;
     pieces the stretcher asks for, its irregular output is collected in one ring per channel and
     read back in step with the input. Each ring starts with a fixed run of zeros that covers the
     stretcher's largest output shortfall, so once audio flows it never has gaps, and the delay it
-    shows is exactly getLatencySamples().
+    shows is exactly getLatencySamples(). Without time-domain smoothing the stretcher resets its
+    phases on transients for the first 40 ms of input after a reset, so that sound starting then
+    begins from its own phases.
 
     Construction may throw (bad arguments, a stretcher that cannot be built); nothing else does.
     process() allocates nothing and absorbs every exception of the stretcher.
@@ -91,6 +93,8 @@ private:
     void readOutput (int n, int offset) noexcept;
     size_t warmUp();
     void buildRings();
+    void setTransientResets (bool on) noexcept;
+    void endTransientResetsAfter (int piece) noexcept;
 
     std::unique_ptr<RubberBand::RubberBandStretcher> stretcher;
     std::vector<std::unique_ptr<Ring>> rings;
@@ -110,6 +114,7 @@ private:
     size_t startDelay = 0;
     size_t primeLength = 0;
     bool timeDomainSmoothing = false; // the stretcher's start needs a longer warm-up
+    size_t transientSamplesLeft = 0;  // input still to feed with phase resets on onsets
     long long shortfallSamples = 0;
 
     // Input held back by processHoldingBack, fed before the next call's own.
